@@ -1,82 +1,172 @@
-// Times the whole Runge-Kutta step (four force computations) with the fast
-// kernel and with the reference loop side by side, on scenes of 100, 300 and
-// 1000 particles, at 1 and 2 threads; then every lane kernel the processor
-// runs at 1000 particles. Two scenes: the Coulomb force alone, and the
-// Coulomb force with two pair slots (a Morse and a Gaussian). Reports steps
-// per second and ordered pair interactions per second.
-#include <benchmark/benchmark.h>
+// partivox-bench: steps per second of the whole Runge-Kutta step (four force
+// computations) on fixed scenes, each measured quiet and under a competing
+// load that the benchmark starts itself (one thread spinning on its own), with
+// the default thread count and with 1 thread, beside the reference loop.
+//
+//   partivox-bench [--seconds S] [--only TEXT]
+//
+// S is the time spent on each figure (default 1); --only runs the scenes
+// whose name contains TEXT.
 #include <omp.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
 
-#include "force_kernels.h"
-#include "time_step.h"
-#include "world_init.h"
-#include "world_state.h"
+#include <time.h>
 
-enum Scene { CoulombOnly = 0, CoulombMorseGaussian = 1 };
+#include "sim/force_kernels.h"
+#include "sim/time_step.h"
+#include "sim/world_init.h"
+#include "sim/world_state.h"
 
-static void buildScene(int particles, int scene) {
-    world = WorldState{};
-    world.particleCount = particles;
-    std::srand(1);
-    initWorld();
-    for (int i = 0; i < particles; ++i) world.particles[i].charge = i % 2 ? 1 : -1;
-    world.coulombStrength = 10;
-    world.coulombSoftening = 3;
-    if (scene != CoulombMorseGaussian) return;
-    world.pairSlots[0] = {static_cast<int>(PotentialKind::MassProportional), static_cast<int>(PairShape::Morse), 1, 15, 5, 0};
-    world.pairSlots[1] = {static_cast<int>(PotentialKind::RelativeVelocityDissipation),
-                          static_cast<int>(PairShape::Gaussian), 0.01, 0, 10, 0};
-}
+namespace {
 
-struct Kernel {
+struct Scene {
     const char* name;
-    void (*rates)(const Particle* state, ParticleRate* rates);
+    int particles;
+    bool unitMasses;
+    PotentialSlot slots[2];
 };
 
-static const Kernel kernels[] = {{"fast", computeRates}, {"reference", computeRatesReference}};
+constexpr int Mass = static_cast<int>(PotentialKind::MassProportional);
+constexpr int Charge = static_cast<int>(PotentialKind::ChargeProportional);
+constexpr int RelativeVelocity = static_cast<int>(PotentialKind::RelativeVelocityDissipation);
 
-// The scene keeps moving between iterations, as it does in the simulator.
-static void timeSteps(benchmark::State& state, const Kernel& kernel) {
-    const int n = static_cast<int>(state.range(0));
-    buildScene(n, static_cast<int>(state.range(3)));
-    omp_set_num_threads(static_cast<int>(state.range(1)));
-    for (auto _ : state) advanceStepWith(kernel.rates);
-    state.SetLabel(kernel.name);
-    state.counters["steps/s"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["pairs/s"] = benchmark::Counter(4.0 * n * (n - 1), benchmark::Counter::kIsIterationInvariantRate);
-}
+const Scene scenes[] = {
+    {"Coulomb", 10, true, {}},
+    {"Coulomb", 100, true, {}},
+    {"Coulomb", 300, true, {}},
+    {"Coulomb", 1000, true, {}},
+    {"Coulomb, masses 0.75-1.35", 1000, false, {}},
+    {"Coulomb + Morse + Gaussian", 1000, true,
+     {{Mass, static_cast<int>(PairShape::Morse), 1, 15, 5, 0},
+      {RelativeVelocity, static_cast<int>(PairShape::Gaussian), 0.01, 0, 10, 0}}},
+    {"Coulomb + Power + PowerExp", 1000, true,
+     {{Charge, static_cast<int>(PairShape::Power), 0.5, -1.5, 10, 0},
+      {Mass, static_cast<int>(PairShape::PowerExp), 2, 1.5, 10, 30}}},
+};
 
-static void stepBench(benchmark::State& state) { timeSteps(state, kernels[state.range(2)]); }
-
-// Every lane kernel this processor runs, so that the figures of a processor
-// without AVX-512 can be read off this one.
-static void instructionSetBench(benchmark::State& state) {
-    const ForceKernel& k = forceKernels[state.range(2)];
-    if (!k.processorHasIt()) {
-        state.SkipWithError("instruction set not on this processor");
-        return;
+// Random positions and velocities from a fixed seed, alternating charges.
+void buildScene(const Scene& scene) {
+    world = WorldState{};
+    world.particleCount = scene.particles;
+    std::srand(1);
+    initWorld();
+    for (int i = 0; i < scene.particles; ++i) {
+        world.particles[i].charge = i % 2 ? 1 : -1;
+        if (!scene.unitMasses) world.particles[i].mass = 0.75 + 0.1 * (i % 7);
     }
-    timeSteps(state, {k.instructionSet, k.computeRates});
+    world.coulombStrength = 10;
+    world.coulombSoftening = 3;
+    world.pairSlots[0] = scene.slots[0];
+    world.pairSlots[1] = scene.slots[1];
 }
 
-BENCHMARK(stepBench)
-    ->ArgNames({"N", "threads", "reference", "slots"})
-    ->ArgsProduct({{100, 300, 1000}, {1, 2}, {0, 1}, {CoulombOnly, CoulombMorseGaussian}})
-    ->UseRealTime();
+double threadSeconds() {
+    timespec t;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec + t.tv_nsec * 1e-9;
+}
 
-BENCHMARK(instructionSetBench)
-    ->ArgNames({"N", "threads", "kernel", "slots"})
-    ->ArgsProduct({{1000}, {1, 2}, {0, 1, 2}, {CoulombOnly, CoulombMorseGaussian}})
-    ->UseRealTime();
+struct Rate {
+    double perSecond;      // steps per second of real time
+    double perCpuSecond;   // steps per second of the calling thread's processor time
+};
 
-// Names the instruction set the fast kernel runs with on this processor.
+// Steps per second over about `seconds`, the scene moving on as it does in
+// the simulator; the best of three thirds, so that one pre-emption by another
+// program does not decide the figure. With 1 thread the calling thread does
+// all the work, so its processor time gives a figure that other programs on
+// the machine hardly change.
+Rate stepsPerSecond(const Scene& scene, void (*rates)(const Particle*, ParticleRate*), int threads, double seconds) {
+    buildScene(scene);
+    omp_set_num_threads(threads);
+    advanceStepWith(rates);   // the pool and OpenMP's team exist from here on
+    Rate best = {0, 0};
+    for (int third = 0; third < 3; ++third) {
+        const auto start = std::chrono::steady_clock::now();
+        const double cpuStart = threadSeconds();
+        long steps = 0;
+        std::chrono::duration<double> elapsed{};
+        do {
+            advanceStepWith(rates);
+            ++steps;
+            elapsed = std::chrono::steady_clock::now() - start;
+        } while (elapsed.count() < seconds / 3);
+        best.perSecond = std::max(best.perSecond, steps / elapsed.count());
+        best.perCpuSecond = std::max(best.perCpuSecond, steps / (threadSeconds() - cpuStart));
+    }
+    return best;
+}
+
+// The competing load: one thread that never waits.
+class BusyThread {
+public:
+    BusyThread() : spinner([this] {
+        volatile double sink = 1;
+        while (!stop.load(std::memory_order_relaxed)) sink = sink * 1.0000001 + 1e-9;
+    }) {}
+    ~BusyThread() {
+        stop = true;
+        spinner.join();
+    }
+
+private:
+    std::atomic<bool> stop{false};
+    std::thread spinner;
+};
+
+std::string loadAverage() {
+    char text[128] = "?";
+    if (FILE* f = std::fopen("/proc/loadavg", "r")) {
+        if (!std::fgets(text, sizeof text, f)) std::strcpy(text, "?");
+        std::fclose(f);
+    }
+    text[std::strcspn(text, "\n")] = 0;
+    return text;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    benchmark::AddCustomContext("fast kernel", selectedForceKernel().instructionSet);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    double seconds = 1;
+    const char* only = "";
+    for (int k = 1; k + 1 < argc; k += 2) {
+        if (std::strcmp(argv[k], "--seconds") == 0) seconds = std::atof(argv[k + 1]);
+        if (std::strcmp(argv[k], "--only") == 0) only = argv[k + 1];
+    }
+    const int cores = omp_get_num_procs();
+    std::printf("kernel %s, %d cores, load average before: %s\n", selectedForceKernelName(), cores,
+                loadAverage().c_str());
+    std::printf("steps/s; default = up to %d threads as the step chooses; loaded = beside one busy thread\n\n",
+                cores);
+    std::printf("| scene | N | quiet default | quiet 1 thread | loaded default | loaded 1 thread | reference "
+                "| default / reference | 1 thread per CPU second | reference 1 thread per CPU second |\n"
+                "|---|---|---|---|---|---|---|---|---|---|\n");
+    for (const Scene& scene : scenes) {
+        if (!std::strstr(scene.name, only)) continue;
+        const Rate quiet = stepsPerSecond(scene, computeRates, cores, seconds);
+        const Rate quietOne = stepsPerSecond(scene, computeRates, 1, seconds);
+        const Rate reference = stepsPerSecond(scene, computeRatesReference, cores, seconds);
+        const Rate referenceOne = stepsPerSecond(scene, computeRatesReference, 1, seconds);
+        Rate loaded, loadedOne;
+        {
+            BusyThread load;
+            loaded = stepsPerSecond(scene, computeRates, cores, seconds);
+            loadedOne = stepsPerSecond(scene, computeRates, 1, seconds);
+        }
+        std::printf("| %s | %d | %.0f | %.0f | %.0f | %.0f | %.1f | %.1f | %.0f | %.1f |\n", scene.name,
+                    scene.particles, quiet.perSecond, quietOne.perSecond, loaded.perSecond, loadedOne.perSecond,
+                    reference.perSecond, quiet.perSecond / reference.perSecond, quietOne.perCpuSecond,
+                    referenceOne.perCpuSecond);
+        std::fflush(stdout);
+    }
+    std::printf("\nload average after: %s\n", loadAverage().c_str());
     return 0;
 }
