@@ -1,0 +1,144 @@
+// The simulator's real start-up and windows under X: the control panel as
+// built, and a settings file loaded through the real seam.
+#include <gtest/gtest.h>
+
+#include <GL/freeglut.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "glui/glui.h"
+#include "settings/settings_files.h"
+#include "sim/world_state.h"
+#include "tests/temporary_folder.h"
+#include "ui/control_panel.h"
+#include "ui/particle_editing.h"
+#include "ui/save_load.h"
+#include "ui/start_up.h"
+
+namespace {
+
+void pump() {
+    for (int i = 0; i < 6; ++i) glutMainLoopEvent();
+}
+
+// One start-up per process, in a folder of its own with the label font, as
+// the program runs in run/.
+void startOnce() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    static WorkingFolder folder;
+    if (std::system((std::string(SJIS_FONTGEN) + " sjis.fnt > /dev/null").c_str()) != 0) ADD_FAILURE() << "font";
+    static int argc = 1;
+    static char name[] = "ui_window_tests";
+    static char* argv[] = {name, nullptr};
+    startUp(argc, argv);
+    pump();
+}
+
+void collect(GLUI_Panel* panel, std::vector<GLUI_Control*>& out) {
+    for (GLUI_Control* c : panel->children) {
+        out.push_back(c);
+        if (GLUI_Panel* p = c->as_panel()) collect(p, out);
+    }
+}
+
+std::vector<GLUI_Control*> allControls() {
+    std::vector<GLUI_Control*> out;
+    collect(&controlWindow->main_panel, out);
+    return out;
+}
+
+template <class C>
+std::vector<C*> controlsOf() {
+    std::vector<C*> out;
+    for (GLUI_Control* c : allControls())
+        if (auto* typed = dynamic_cast<C*>(c)) out.push_back(typed);
+    return out;
+}
+
+int mainWindowSize(int what) {
+    glutSetWindow(world.mainWindow);
+    return glutGet(what);
+}
+
+}  // namespace
+
+TEST(ControlPanel, RolloutsInOrderWithTwoOpenAtStart) {
+    startOnce();
+    struct Row {
+        const char* name;
+        bool open;
+    };
+    const Row rows[] = {
+        {"\x95\xdb\x91\xb6\x97\xca", false},
+        {"\x8a\x65\x97\xb1\x8e\x71\x82\xcc\x8f\xee\x95\xf1", false},
+        {"\x97\xb1\x8e\x71\x82\xcc\x90\xdd\x92\xe8\x95\xcf\x8d\x58", false},
+        {"\x8c\x6e\x91\x53\x91\xcc\x82\xcc\x90\xdd\x92\xe8\x95\xcf\x8d\x58", true},
+        {"\x8a\x4f\x8f\xea\x82\xcc\x92\xc7\x89\xc1", false},
+        {"\x93\xf1\x91\xcc\x8a\xd4\x83\x7c\x83\x65\x83\x93\x83\x56\x83\x83\x83\x8b\x82\xcc\x92\xc7\x89\xc1", false},
+        {"\x83\x4f\x83\x89\x83\x74\x82\xcc\x95\x5c\x8e\xa6", false},
+        {"\x83\x56\x83\x7e\x83\x85\x83\x8c\x81\x5b\x83\x56\x83\x87\x83\x93\x82\xcc\x90\xdd\x92\xe8\x95\xcf\x8d\x58", true},
+    };
+    const std::vector<GLUI_Rollout*> rollouts = controlsOf<GLUI_Rollout>();
+    ASSERT_EQ(rollouts.size(), std::size(rows));
+    for (size_t i = 0; i < rollouts.size(); ++i) {
+        EXPECT_EQ(rollouts[i]->name, rows[i].name) << i;
+        EXPECT_EQ(rollouts[i]->is_open, rows[i].open) << i;
+        EXPECT_EQ(rollouts[i]->parent, &controlWindow->main_panel) << i;
+    }
+}
+
+// 250 pixels for every edit field; the read-only ones are the 16 conserved
+// quantities and the 11 values of the information panel, all floats.
+TEST(ControlPanel, EditFieldsAre250WideAndOnlyTheShownValuesAreReadOnly) {
+    startOnce();
+    int disabled = 0;
+    std::set<const void*> readOnlyVariables;
+    for (GLUI_EditText* e : controlsOf<GLUI_EditText>()) {
+        EXPECT_EQ(e->requested_w, 250) << e->name;   // w itself is laid out only once shown
+        if (e->enabled) continue;
+        ++disabled;
+        EXPECT_EQ(e->data_type, GLUI_EDITTEXT_FLOAT) << e->name;
+        readOnlyVariables.insert(e->live_var);
+    }
+    EXPECT_EQ(disabled, 27);
+    for (int k = 0; k < 16; ++k) EXPECT_EQ(readOnlyVariables.count(&world.conservedValues[k]), 1u) << k;
+    EXPECT_EQ(readOnlyVariables.count(&world.infoValues.dissipation), 1u);
+    EXPECT_EQ(readOnlyVariables.count(&world.editValues.x), 0u);
+}
+
+TEST(ControlPanel, TheThirteenEditButtonsCarryEveryActionOnce) {
+    startOnce();
+    std::multiset<int> ids;
+    for (GLUI_Button* b : controlsOf<GLUI_Button>())
+        if (b->callback == particleEditButton) ids.insert(b->id);
+    std::multiset<int> expected;
+    for (int id = 0; id <= 12; ++id) expected.insert(id);
+    EXPECT_EQ(ids, expected);
+}
+
+TEST(MainWindow, StartsAt500By500AndFollowsALoadedSize) {
+    startOnce();
+    EXPECT_EQ(mainWindowSize(GLUT_WINDOW_WIDTH), 500);
+    EXPECT_EQ(mainWindowSize(GLUT_WINDOW_HEIGHT), 500);
+
+    WorldState saved;
+    saved.windowWidth = 640;
+    saved.windowHeight = 480;
+    saved.particleCount = 3;
+    saved.pairSlots[0].shape = static_cast<int>(PairShape::Morse);
+    ASSERT_TRUE(writeSettingsFileAtomically("loaded.txt", saved));
+    ASSERT_TRUE(loadSettingsFrom("loaded.txt"));
+    pump();
+    EXPECT_EQ(mainWindowSize(GLUT_WINDOW_WIDTH), 640);
+    EXPECT_EQ(mainWindowSize(GLUT_WINDOW_HEIGHT), 480);
+    EXPECT_EQ(world.windowWidth, 640);
+    EXPECT_EQ(world.requestedHeight, 480);
+    EXPECT_EQ(formulaTexts[1]->name, "U(r)=exp(-2(r-a)/b)-2exp(-(r-a)/b)");
+    EXPECT_EQ(formulaTexts[0]->name, "U(x,y)=-ax-by");
+}
