@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "glui.h"
-#include "look.h"
+#include "glui/glui.h"
+#include "glui/look.h"
 
 void GLUI_Button::update_size() {
     w = std::max(requested_w, string_width(name.c_str()) + 16);

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "glui.h"
-#include "look.h"
+#include "glui/glui.h"
+#include "glui/look.h"
 
 static constexpr int kBoxSize = 13;
 static constexpr int kLabelX = 18;

@@ -1,8 +1,8 @@
-#include "glui.h"
+#include "glui/glui.h"
 
-#include "focus.h"
-#include "look.h"
-#include "window_switch.h"
+#include "glui/focus.h"
+#include "glui/look.h"
+#include "glui/window_switch.h"
 
 void GLUI_Control::set_w(int new_w) {
     requested_w = new_w;

@@ -1,9 +1,9 @@
-#include "dropdown.h"
+#include "glui/dropdown.h"
 
 #include <algorithm>
 
-#include "glui.h"
-#include "look.h"
+#include "glui/glui.h"
+#include "glui/look.h"
 
 static constexpr int kItemHeight = kLineHeight + 3;
 static constexpr int kItemBaseline = kLineBaseline + 1;

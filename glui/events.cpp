@@ -1,13 +1,13 @@
-#include "events.h"
+#include "glui/events.h"
 
-#include "dropdown.h"
-#include "focus.h"
-#include "glui.h"
-#include "look.h"
-#include "screen_copy.h"
-#include "scrolling.h"
-#include "window_close.h"
-#include "window_switch.h"
+#include "glui/dropdown.h"
+#include "glui/focus.h"
+#include "glui/glui.h"
+#include "glui/look.h"
+#include "glui/screen_copy.h"
+#include "glui/scrolling.h"
+#include "glui/window_close.h"
+#include "glui/window_switch.h"
 
 static GLUI* currentGlui() { return GLUI_Master.find_glui(glutGetWindow()); }
 

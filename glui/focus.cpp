@@ -1,7 +1,7 @@
-#include "focus.h"
+#include "glui/focus.h"
 
-#include "glui.h"
-#include "scrolling.h"
+#include "glui/glui.h"
+#include "glui/scrolling.h"
 
 GLUI_Control* activeControl = nullptr;
 bool mouseHeld = false;

@@ -1,9 +1,9 @@
-#include "layout.h"
+#include "glui/layout.h"
 
 #include <algorithm>
 
-#include "glui.h"
-#include "look.h"
+#include "glui/glui.h"
+#include "glui/look.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "dropdown.h"
-#include "glui.h"
-#include "look.h"
+#include "glui/dropdown.h"
+#include "glui/glui.h"
+#include "glui/look.h"
 
 static constexpr int kArrowWidth = 13;
 static constexpr int kLabelGap = 4;

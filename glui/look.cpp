@@ -1,6 +1,6 @@
-#include "look.h"
+#include "glui/look.h"
 
-#include "glui.h"
+#include "glui/glui.h"
 
 void setGrey(int level) { glColor3ub(level, level, level); }
 

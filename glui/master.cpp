@@ -1,9 +1,9 @@
-#include "events.h"
-#include "focus.h"
-#include "glui.h"
-#include "shift_tab.h"
-#include "window_switch.h"
-#include "window_title.h"
+#include "glui/events.h"
+#include "glui/focus.h"
+#include "glui/glui.h"
+#include "glui/shift_tab.h"
+#include "glui/window_switch.h"
+#include "glui/window_title.h"
 
 GLUI_Master_Object GLUI_Master;
 

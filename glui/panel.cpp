@@ -1,6 +1,6 @@
-#include "glui.h"
-#include "focus.h"
-#include "look.h"
+#include "glui/glui.h"
+#include "glui/focus.h"
+#include "glui/look.h"
 
 void GLUI_Panel::draw() {
     switch (type) {

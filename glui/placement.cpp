@@ -1,4 +1,4 @@
-#include "placement.h"
+#include "glui/placement.h"
 
 #include <GL/glut.h>
 #include <GL/glx.h>
@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
-#include "glui.h"
-#include "look.h"
+#include "glui/glui.h"
+#include "glui/look.h"
 
 static constexpr int kTitleBarRoom = 32;
 

@@ -1,4 +1,4 @@
-#include "screen_copy.h"
+#include "glui/screen_copy.h"
 
 #include <GL/glut.h>
 #include <GL/glx.h>

@@ -1,11 +1,11 @@
-#include "scrolling.h"
+#include "glui/scrolling.h"
 
 #include <GL/glut.h>
 
 #include <algorithm>
 
-#include "glui.h"
-#include "look.h"
+#include "glui/glui.h"
+#include "glui/look.h"
 
 static constexpr int kSmallestThumb = 16;
 

@@ -1,4 +1,4 @@
-#include "shift_tab.h"
+#include "glui/shift_tab.h"
 
 #include <GL/glx.h>
 #include <X11/XKBlib.h>

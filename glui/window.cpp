@@ -2,14 +2,14 @@
 // window re-packs and resizes to fit at once.
 #include <algorithm>
 
-#include "dropdown.h"
-#include "events.h"
-#include "focus.h"
-#include "glui.h"
-#include "layout.h"
-#include "placement.h"
-#include "scrolling.h"
-#include "window_switch.h"
+#include "glui/dropdown.h"
+#include "glui/events.h"
+#include "glui/focus.h"
+#include "glui/glui.h"
+#include "glui/layout.h"
+#include "glui/placement.h"
+#include "glui/scrolling.h"
+#include "glui/window_switch.h"
 
 template <class C>
 static C* adopt(GLUI* glui, GLUI_Panel* parent, C* control, const char* name) {

@@ -2,7 +2,7 @@
 // already. A window destroyed outright by another client is not reported to
 // the program at all, and a program whose other window is hidden would run on
 // unseen for ever; GLUT does report the unmapping that comes with it.
-#include "window_close.h"
+#include "glui/window_close.h"
 
 #include <GL/glut.h>
 #include <GL/glx.h>

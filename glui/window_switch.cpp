@@ -1,4 +1,4 @@
-#include "window_switch.h"
+#include "glui/window_switch.h"
 
 #include <GL/glut.h>
 

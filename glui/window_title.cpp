@@ -1,4 +1,4 @@
-#include "window_title.h"
+#include "glui/window_title.h"
 
 #include <GL/glut.h>
 #include <GL/glx.h>

@@ -6,7 +6,7 @@
 
 #include <iosfwd>
 
-#include "world_state.h"
+#include "sim/world_state.h"
 
 // Which word list the converter spells a header or slot value with.
 enum class WordList {

@@ -1,4 +1,4 @@
-#include "settings_labels.h"
+#include "settings/settings_labels.h"
 
 const char* const enabledWords[2] = {"無効", "有効"};
 

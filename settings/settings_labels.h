@@ -2,7 +2,7 @@
 // the stored value. A value outside a list has no word; the caller decides.
 #pragma once
 
-#include "world_state.h"
+#include "sim/world_state.h"
 
 extern const char* const enabledWords[2];                   // forcesEnabled 0, 1
 extern const char* const boundaryWords[BoundaryModeCount];

@@ -1,6 +1,6 @@
-#include "boundaries.h"
+#include "sim/boundaries.h"
 
-#include "world_state.h"
+#include "sim/world_state.h"
 
 double minimumImage(double d, int period) {
     const int half = period / 2;

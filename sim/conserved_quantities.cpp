@@ -1,10 +1,10 @@
-#include "conserved_quantities.h"
+#include "sim/conserved_quantities.h"
 
 #include <cmath>
 
-#include "boundaries.h"
-#include "potentials.h"
-#include "world_state.h"
+#include "sim/boundaries.h"
+#include "sim/potentials.h"
+#include "sim/world_state.h"
 
 namespace Conserved {
 const char* const names[Count] = {

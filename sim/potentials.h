@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "world_state.h"
+#include "sim/world_state.h"
 
 enum class PotentialQuery : int {
     Value = 0,   // U

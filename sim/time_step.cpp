@@ -1,9 +1,9 @@
-#include "time_step.h"
+#include "sim/time_step.h"
 
 #include <cassert>
 
-#include "force_rates.h"
-#include "world_state.h"
+#include "sim/force_rates.h"
+#include "sim/world_state.h"
 
 // Scratch storage of the step, sized once so that a step never allocates.
 static ParticleRate k1[MaxParticles], k2[MaxParticles], k3[MaxParticles], k4[MaxParticles];

@@ -1,7 +1,7 @@
 // One classical fourth-order Runge-Kutta step of all live particles.
 #pragma once
 
-#include "force_rates.h"
+#include "sim/force_rates.h"
 
 // Advances positions and velocities of world's live particles by h =
 // simulationSpeed. Intermediate states are neither wrapped nor reflected;

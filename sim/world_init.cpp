@@ -1,8 +1,8 @@
-#include "world_init.h"
+#include "sim/world_init.h"
 
 #include <cstdlib>
 
-#include "world_state.h"
+#include "sim/world_state.h"
 
 int randomDraw() { return std::rand() >> 16; }
 

@@ -1,3 +1,3 @@
-#include "world_state.h"
+#include "sim/world_state.h"
 
 WorldState world;

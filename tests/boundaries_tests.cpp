@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "boundaries.h"
-#include "world_state.h"
+#include "sim/boundaries.h"
+#include "sim/world_state.h"
 
 namespace {
 class Boundaries : public ::testing::Test {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "conserved_quantities.h"
-#include "sim_test_particles.h"
-#include "world_state.h"
+#include "sim/conserved_quantities.h"
+#include "tests/sim_test_particles.h"
+#include "sim/world_state.h"
 
 namespace {
 using namespace Conserved;

@@ -13,7 +13,7 @@
 
 #include "launch/command_line.h"
 #include "launch/user_folder.h"
-#include "temporary_folder.h"
+#include "tests/temporary_folder.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "potentials.h"
+#include "sim/potentials.h"
 
 namespace {
 constexpr int Value = 0, GradX = 1, GradY = 2;

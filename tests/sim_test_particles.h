@@ -1,7 +1,7 @@
 // A particle with only the dynamic fields the force and energy tests set.
 #pragma once
 
-#include "world_state.h"
+#include "sim/world_state.h"
 
 inline Particle particle(double x, double y, double vx = 0, double vy = 0, double mass = 1,
                          double charge = 1, double dissipation = 1) {

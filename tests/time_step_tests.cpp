@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
-#include "boundaries.h"
-#include "time_step.h"
-#include "world_state.h"
+#include "sim/boundaries.h"
+#include "sim/time_step.h"
+#include "sim/world_state.h"
 
 namespace {
 class TimeStep : public ::testing::Test {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "world_init.h"
-#include "world_state.h"
+#include "sim/world_init.h"
+#include "sim/world_state.h"
 
 namespace {
 class WorldInit : public ::testing::Test {
