@@ -3,33 +3,31 @@
 #include <algorithm>
 #include <ostream>
 
+#include "settings/enum_texts.h"
 #include "settings/settings_format.h"
-#include "settings/settings_labels.h"
 
 namespace {
 
 // A value outside its list has no word: the number itself is written, so the
 // reader still sees what the settings file held.
-void writeWord(std::ostream& out, int value, const char* const* words, int wordCount)
+void writeWord(std::ostream& out, int value, ValueTexts texts)
 {
-    if (value >= 0 && value < wordCount)
-        out << words[value];
-    else
+    const ValueText* text = textOf(texts, value);
+    if (text == nullptr)
         out << value;
+    else if (text->formula == nullptr)
+        out << text->word;
+    else
+        out << text->word << "：" << text->formula;
 }
 
-struct ShapeWords {
-    const char* const* words;
-    int count;
-};
-
-void writeInt(std::ostream& out, int value, WordList list, ShapeWords shapes)
+void writeInt(std::ostream& out, int value, WordList list, ValueTexts shapes)
 {
     switch (list) {
-    case WordList::EnabledDisabled: writeWord(out, value, enabledWords, 2); break;
-    case WordList::Boundary: writeWord(out, value, boundaryWords, BoundaryModeCount); break;
-    case WordList::Kind: writeWord(out, value, kindWords, PotentialKindCount); break;
-    case WordList::Shape: writeWord(out, value, shapes.words, shapes.count); break;
+    case WordList::EnabledDisabled: writeWord(out, value, textsOf(enabledTexts)); break;
+    case WordList::Boundary: writeWord(out, value, textsOf(boundaryTexts)); break;
+    case WordList::Kind: writeWord(out, value, textsOf(kindTexts)); break;
+    case WordList::Shape: writeWord(out, value, shapes); break;
     default: out << value; break;
     }
 }
@@ -56,8 +54,9 @@ void writeParticles(std::ostream& out, const WorldState& record)
         }
 }
 
-void writeSlots(std::ostream& out, const char* prefix, const PotentialSlot* slots, ShapeWords shapes)
+void writeSlots(std::ostream& out, const char* prefix, const PotentialSlot* slots, SlotFamily family)
 {
+    const ValueTexts shapes = shapeTexts(static_cast<int>(family));
     for (int k = 0; k < PotentialSlotCount; ++k)
         for (const SlotLine& line : slotLines) {
             out << prefix << k << line.suffix;
@@ -76,6 +75,6 @@ void writeAnnotatedSettings(std::ostream& out, const WorldState& record)
     out.precision(20);
     writeHeader(out, record);
     writeParticles(out, record);
-    writeSlots(out, externalSlotLabelPrefix, record.externalSlots, {externalShapeWords, ExternalShapeCount});
-    writeSlots(out, pairSlotLabelPrefix, record.pairSlots, {pairShapeWords, PairShapeCount});
+    writeSlots(out, externalSlotLabelPrefix, record.externalSlots, SlotFamily::External);
+    writeSlots(out, pairSlotLabelPrefix, record.pairSlots, SlotFamily::Pair);
 }

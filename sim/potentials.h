@@ -16,24 +16,6 @@ enum class PotentialQuery : int {
     GradY = 2,   // dU/dy (for a pair: with respect to dy)
 };
 
-// Shown by the slot editors beside the selected shape; indexed by shape.
-inline constexpr const char* externalFormulas[ExternalShapeCount] = {
-    "U(x,y)=-ax-by",
-    "U(x,y)=(x-a)^2",
-    "U(x,y)=(y-a)^2",
-    "U(x,y)=tanh((x-a)/b)",
-    "U(x,y)=tanh((y-a)/b)",
-};
-inline constexpr const char* pairFormulas[PairShapeCount] = {
-    "U(r)=1/r (r>=a), U(r)=1/2a*(3-r^2/a^2) (r<a)",
-    "U(r)=(r/b)^a",
-    "U(r)=(r/b)^a*exp(-r/c)",
-    "U(r)=1-tanh((r-a)/b)",
-    "U(r)=exp(-2(r-a)/b)-2exp(-(r-a)/b)",
-    "U(r)=exp(-(r-a)^2/2b^2)",
-    "U(r)=1/(1+(r-a)^2/b^2)",
-};
-
 // Value or gradient of one of the step shapes tanh((s - a) / b) along s.
 inline double tanhStep(double s, double a, double b, bool gradient) {
     if (!gradient) return std::tanh((s - a) / b);

@@ -18,6 +18,9 @@ enum class PotentialKind : int {
     AngularMomentumDissipation = 5,    // pair slots only
 };
 constexpr int PotentialKindCount = 6;
+// External slots offer the kinds up to EnergyDissipation; the last two act
+// between pairs only.
+constexpr int ExternalKindCount = 4;
 
 enum class ExternalShape : int {
     UniformField = 0,
@@ -38,6 +41,14 @@ enum class PairShape : int {
     Lorentzian = 6,
 };
 constexpr int PairShapeCount = 7;
+
+// The two families of potential slots. The number is also the callback id of
+// the family's slot editor, because the toolkit's callbacks take an int.
+enum class SlotFamily : int {
+    External = 0,
+    Pair = 1,
+};
+constexpr int SlotFamilyCount = 2;
 
 enum class BoundaryMode : int {
     Periodic = 0,

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "settings/enum_texts.h"
 #include "settings/settings_format.h"
-#include "settings/settings_labels.h"
 
 namespace {
 // A record in which every saved field differs from its start value.
@@ -299,14 +299,14 @@ TEST(SettingsFormat, CrLfFilesAndValuesOutsideTheEnumerationsLoadAsWritten) {
 }
 
 TEST(SettingsLabels, ConverterTextsAreShiftJis) {
-    EXPECT_STREQ(enabledWords[1], "\x97\x4c\x8c\xf8");
-    EXPECT_STREQ(enabledWords[0], "\x96\xb3\x8c\xf8");
-    EXPECT_STREQ(boundaryWords[0], "\x8e\xfc\x8a\xfa");
+    EXPECT_STREQ(enabledTexts[1].word, "\x97\x4c\x8c\xf8");
+    EXPECT_STREQ(enabledTexts[0].word, "\x96\xb3\x8c\xf8");
+    EXPECT_STREQ(boundaryTexts[0].word, "\x8e\xfc\x8a\xfa");
     EXPECT_STREQ(particleLabelPrefix, "\x97\xb1\x8e\x71");
     const std::string forces = headerLines[5].label;
     EXPECT_NE(forces.find("\x81\x41"), std::string::npos);   // the ideographic comma
     EXPECT_EQ(forces.back(), ' ');
-    EXPECT_NE(std::string(pairShapeWords[6]).find("\x81\x46" "U(r)=1/(1+(r-a)^2/b^2)"), std::string::npos);
+    EXPECT_STREQ(listItem(kindTexts[0]), "\x96\xb3\x8c\xf8\x82\xc9\x82\xb7\x82\xe9");   // the panel's own item
     EXPECT_EQ(particleLines[annotatedParticleOrder[6]].field, &Particle::dissipation);
 }
 }  // namespace

@@ -128,6 +128,40 @@ TEST(ControlPanel, TheThirteenEditButtonsCarryEveryActionOnce) {
     EXPECT_EQ(ids, expected);
 }
 
+// Each list box offers one item per value, its id the value; the panel's
+// items are the short names (no formula, "無効にする" for Disabled), and
+// external slots offer only the first four kinds.
+TEST(ControlPanel, ListBoxesOfferTheirValuesByName) {
+    startOnce();
+    WorldState& w = world;
+    struct Row {
+        const int* variable;
+        size_t count;
+        int shown;
+        const char* item;
+    };
+    const Row rows[] = {
+        {&w.boundaryX, 5, 0, "\x8e\xfc\x8a\xfa"},
+        {&w.boundaryY, 5, 4, "\x8e\xfc\x8a\xfa(\x91\x8a\x8c\xdd\x8d\xec\x97\x70\x82\xe0\x8e\xfc\x8a\xfa\x93\x49)"},
+        {&w.externalEditor.kind, 4, 0, "\x96\xb3\x8c\xf8\x82\xc9\x82\xb7\x82\xe9"},
+        {&w.externalEditor.shape, 5, 0, "\x88\xea\x97\x6c\x82\xc8\x8f\xea"},
+        {&w.pairEditor.kind, 6, 3, "\x83\x47\x83\x6c\x83\x8b\x83\x4d\x81\x5b\x8e\x55\x88\xed"},
+        {&w.pairEditor.shape, 7, 6, "\x83\x8d\x81\x5b\x83\x8c\x83\x93\x83\x63\x95\xaa\x95\x7a"},
+        {&w.graphContent, 6, 5, "\x93\xf1\x91\xcc\x8a\xd4\x82\xcc\x8e\x55\x88\xed\x82\xcc\x98\x61"},
+        {&w.graphAxis, 2, 0, "\x8f\xe3\x8c\xfc\x82\xab"},
+    };
+    const std::vector<GLUI_Listbox*> boxes = controlsOf<GLUI_Listbox>();
+    ASSERT_EQ(boxes.size(), std::size(rows));
+    for (const Row& row : rows) {
+        const auto box = std::find_if(boxes.begin(), boxes.end(), [&](GLUI_Listbox* b) { return b->live_var == row.variable; });
+        ASSERT_NE(box, boxes.end()) << row.item;
+        const std::vector<GLUI_Listbox::Item>& items = (*box)->items;
+        ASSERT_EQ(items.size(), row.count) << row.item;
+        for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(items[i].id, static_cast<int>(i)) << row.item;
+        EXPECT_EQ(items[row.shown].text, row.item);
+    }
+}
+
 // A file size limit (ulimit -f) below a settings file's size ended the
 // program at "設定の保存", losing the world and leaving data/.saving-XXXXXX.
 TEST(MainWindow, ASaveBeyondTheFileSizeLimitFailsWithOneLineAndLeavesNothing) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "glui/glui.h"
+#include "settings/enum_texts.h"
 #include "sim/conserved_quantities.h"
 #include "sim/world_state.h"
 #include "ui/graph_view.h"
@@ -12,7 +13,7 @@
 #include "ui/slot_editors.h"
 
 GLUI* controlWindow = nullptr;
-GLUI_StaticText* formulaTexts[2] = {nullptr, nullptr};
+GLUI_StaticText* formulaTexts[SlotFamilyCount] = {};
 
 namespace {
 constexpr int EditWidth = 250;   // every edit field, read-only or not
@@ -40,10 +41,11 @@ void readOnlyField(GLUI_Panel* parent, const char* label, float* value) {
 
 void column(GLUI_Panel* parent) { controlWindow->add_column_to_panel(parent, 0); }
 
-GLUI_Listbox* listBox(GLUI_Panel* parent, const char* label, int* value, const char* const* items,
-                      int itemCount, int id = -1, GLUI_Update_CB callback = nullptr) {
+// One item per value, its id the value.
+GLUI_Listbox* listBox(GLUI_Panel* parent, const char* label, int* value, ValueTexts items, int id = -1,
+                      GLUI_Update_CB callback = nullptr) {
     GLUI_Listbox* box = controlWindow->add_listbox_to_panel(parent, label, value, id, callback);
-    for (int i = 0; i < itemCount; ++i) box->add_item(i, items[i]);
+    for (int i = 0; i < items.count; ++i) box->add_item(i, listItem(items.rows[i]));
     return box;
 }
 
@@ -134,10 +136,6 @@ void particleSettings() {
     for (const auto& b : buttons) button(r, b.label, static_cast<int>(b.action), particleEditButton);
 }
 
-const char* const boundaryItems[BoundaryModeCount] = {
-    "周期", "壁あり", "壁なし", "壁あり(高精度)", "周期(相互作用も周期的)",
-};
-
 void systemSettings() {
     WorldState& w = world;
     GLUI_Panel* r = controlWindow->add_rollout("系全体の設定変更", true);
@@ -152,38 +150,28 @@ void systemSettings() {
     floatField(r, "速度に比例した抵抗", &w.dragCoefficient);
     floatField(r, "平衡速度", &w.terminalSpeed);
     column(r);
-    listBox(r, "横の境界条件", &w.boundaryX, boundaryItems, BoundaryModeCount);
-    listBox(r, "縦の境界条件", &w.boundaryY, boundaryItems, BoundaryModeCount);
+    listBox(r, "横の境界条件", &w.boundaryX, textsOf(boundaryTexts));
+    listBox(r, "縦の境界条件", &w.boundaryY, textsOf(boundaryTexts));
     floatField(r, "壁の強さ", &w.wallStrength);
     floatField(r, "壁のやわらかさ", &w.wallSoftness);
     floatField(r, "壁の位置", &w.wallPosition);
     button(r, "粒子をランダムに配置", 0, placeParticlesRandomlyButton);
 }
 
-const char* const kindItems[PotentialKindCount] = {
-    "無効にする", "電荷に比例", "質量に比例", "エネルギー散逸", "相対速度に比例した散逸", "角運動量を保存する散逸",
-};
-const char* const externalShapeItems[ExternalShapeCount] = {
-    "一様な場", "x方向(右向き)の二次式", "y方向(下向き)の二次式", "x方向(右向き)のtanh", "y方向(下向き)のtanh",
-};
-const char* const pairShapeItems[PairShapeCount] = {
-    "一様帯電球", "累乗", "累乗と指数の積", "tanh", "モースポテンシャル", "ガウス分布", "ローレンツ分布",
-};
-
-// The two slot editors differ only in their family (the callbacks' id), the
-// kinds and the shapes they offer.
-void slotEditor(const char* title, int family, SlotEditor& e, int kindCount,
-                const char* const* shapes, int shapeCount) {
+// The two slot editors differ only in their family (the callbacks' id) and
+// the kinds they offer.
+void slotEditor(const char* title, SlotFamily family, SlotEditor& e, int kindCount) {
+    const int id = static_cast<int>(family);
     GLUI_Panel* r = controlWindow->add_rollout(title, false);
-    intField(r, "ポテンシャルの番号", &e.slotIndex, family, showSlot);
-    listBox(r, "ポテンシャルの種類", &e.kind, kindItems, kindCount, family, storeSlot);
-    listBox(r, "ポテンシャルの形", &e.shape, shapes, shapeCount, family, storeSlot);
-    formulaTexts[family] = controlWindow->add_statictext_to_panel(r, formulaText(family, 0));
+    intField(r, "ポテンシャルの番号", &e.slotIndex, id, showSlot);
+    listBox(r, "ポテンシャルの種類", &e.kind, {kindTexts, kindCount}, id, storeSlot);
+    listBox(r, "ポテンシャルの形", &e.shape, shapeTexts(id), id, storeSlot);
+    formulaTexts[id] = controlWindow->add_statictext_to_panel(r, formulaText(id, 0));
     column(r);
-    floatField(r, "ポテンシャルの強さ", &e.strength, family, storeSlot);
-    floatField(r, "パラメータa", &e.a, family, storeSlot);
-    floatField(r, "パラメータb", &e.b, family, storeSlot);
-    floatField(r, "パラメータc", &e.c, family, storeSlot);
+    floatField(r, "ポテンシャルの強さ", &e.strength, id, storeSlot);
+    floatField(r, "パラメータa", &e.a, id, storeSlot);
+    floatField(r, "パラメータb", &e.b, id, storeSlot);
+    floatField(r, "パラメータc", &e.c, id, storeSlot);
 }
 
 void graphDisplay() {
@@ -193,11 +181,11 @@ void graphDisplay() {
     checkBox(r, "粒子を表示する", &w.graphShowParticles);
     checkBox(r, "グラフの原点を指定する", &w.graphOriginManual);
     checkBox(r, "外場を調べる軸を指定する", &w.probeAxisManual);
-    const char* const contents[] = {
-        "個々の外場のポテンシャル", "外場のポテンシャルの和", "一粒子の散逸の和",
-        "個々の二体間ポテンシャル", "二体間ポテンシャルの和", "二体間の散逸の和",
+    const ValueText contents[] = {
+        {"個々の外場のポテンシャル"}, {"外場のポテンシャルの和"}, {"一粒子の散逸の和"},
+        {"個々の二体間ポテンシャル"}, {"二体間ポテンシャルの和"}, {"二体間の散逸の和"},
     };
-    listBox(r, "表示するもの", &w.graphContent, contents, 6);
+    listBox(r, "表示するもの", &w.graphContent, textsOf(contents));
     intField(r, "ポテンシャルの番号", &w.graphSlotIndex, 0, graphSlotChanged);
     GLUI_Panel* sums = controlWindow->add_panel_to_panel(r, "和を取るもの", GLUI_PANEL_EMBOSSED);
     checkBox(sums, "壁のポテンシャル", &w.graphSumWall);
@@ -207,8 +195,8 @@ void graphDisplay() {
     checkBox(sums, "相対速度に比例した散逸", &w.graphSumRelativeVelocityDissipation);
     checkBox(sums, "角運動量を保存する散逸", &w.graphSumAngularMomentumDissipation);
     column(r);
-    const char* const axes[] = {"上向き", "右向き"};
-    listBox(r, "ポテンシャルの軸", &w.graphAxis, axes, 2);
+    const ValueText axes[] = {{"上向き"}, {"右向き"}};
+    listBox(r, "ポテンシャルの軸", &w.graphAxis, textsOf(axes));
     floatField(r, "グラフの原点のx座標(右向き)", &w.graphOriginX);
     floatField(r, "グラフの原点のy座標(下向き)", &w.graphOriginY);
     floatField(r, "外場を調べるx座標(右向き)", &w.probeX);
@@ -250,8 +238,8 @@ void buildControlPanel() {
     particleInformation();
     particleSettings();
     systemSettings();
-    slotEditor("外場の追加", 0, w.externalEditor, 4, externalShapeItems, ExternalShapeCount);
-    slotEditor("二体間ポテンシャルの追加", 1, w.pairEditor, PotentialKindCount, pairShapeItems, PairShapeCount);
+    slotEditor("外場の追加", SlotFamily::External, w.externalEditor, ExternalKindCount);
+    slotEditor("二体間ポテンシャルの追加", SlotFamily::Pair, w.pairEditor, PotentialKindCount);
     graphDisplay();
     simulationSettings();
     commands();

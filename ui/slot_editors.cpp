@@ -1,20 +1,26 @@
 #include "ui/slot_editors.h"
 
-#include "sim/potentials.h"
+#include "settings/enum_texts.h"
 #include "sim/world_state.h"
 #include "ui/window_seam.h"
 
-// The editor and the slots a callback id stands for; nullptr for other ids.
+// The editor a callback id stands for; nullptr for an id that is no family.
 static SlotEditor* editorOf(int id) {
-    return id == 0 ? &world.externalEditor : id == 1 ? &world.pairEditor : nullptr;
+    switch (static_cast<SlotFamily>(id)) {
+    case SlotFamily::External: return &world.externalEditor;
+    case SlotFamily::Pair: return &world.pairEditor;
+    default: return nullptr;
+    }
 }
 
-static PotentialSlot* slotsOf(int id) { return id == 0 ? world.externalSlots : world.pairSlots; }
+// The slots of a family whose editor editorOf found.
+static PotentialSlot* slotsOf(int id) {
+    return static_cast<SlotFamily>(id) == SlotFamily::External ? world.externalSlots : world.pairSlots;
+}
 
 const char* formulaText(int family, int shape) {
-    if (family == 0 && shape >= 0 && shape < ExternalShapeCount) return externalFormulas[shape];
-    if (family == 1 && shape >= 0 && shape < PairShapeCount) return pairFormulas[shape];
-    return "";
+    const ValueText* text = textOf(shapeTexts(family), shape);
+    return text != nullptr ? text->formula : "";
 }
 
 void showSlot(int id) {

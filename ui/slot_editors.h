@@ -1,6 +1,6 @@
 // The rollouts "外場の追加" and "二体間ポテンシャルの追加": each edits one
-// potential slot at a time through a float copy. The callback id picks the
-// family: 0 external, 1 pair; any other id does nothing.
+// potential slot at a time through a float copy. The callback id is the
+// SlotFamily; any other id does nothing.
 #pragma once
 
 // The formula of a shape of a family; "" for a shape outside the family's

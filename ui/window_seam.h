@@ -17,5 +17,5 @@ void syncControls();
 void resizeMainWindow(int width, int height);
 // The longest side the main window can have and still be drawn whole.
 int largestWindowSide();
-// Shows text in the formula line of a slot editor (0 external, 1 pair).
+// Shows text in the formula line of a family's slot editor (a SlotFamily).
 void setFormulaText(int family, const char* text);
