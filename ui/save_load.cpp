@@ -29,8 +29,7 @@ void saveSettings(int) {
 // effect.
 static void refreshAfterLoad() {
     refreshInfoPanel(0);
-    showSlot(0);
-    showSlot(1);
+    for (int family = 0; family < SlotFamilyCount; ++family) showSlot(family);
     clampEditIndex(0);
     postMainRedisplay();
     applyWindowSize(0);
