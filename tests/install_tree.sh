@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks the tree a package
 # is made of: every promised file, manual pages that render, valid menu
-# entries, programs that answer --version and --help without a display, and
-# the menu entries' commands started from / with an empty home folder, as a
-# desktop starts them: each opens its window with the installed label font,
-# and the simulator's user folder gets data/, textdata/ and the example scenes.
+# entries, programs that answer --version and --help without a display (and
+# fail in one line when the answer cannot be written), and the menu entries'
+# commands started from / with an empty home folder, as a desktop starts them:
+# each opens its window with the installed label font, and the simulator's
+# user folder gets data/, textdata/ and the example scenes.
 #
 #   install_tree.sh BUILD_DIR VERSION
 set -euo pipefail
@@ -47,6 +48,14 @@ for program in partivox tabulix partivox-batch partivox-plot; do
 
   [ "$(env -u DISPLAY "bin/$program" --version)" = "$program $version" ] || fail "$program --version"
   env -u DISPLAY "bin/$program" --help | grep "^usage: $program" >/dev/null || fail "$program --help"
+  # An answer that never reached its reader is a failure, said in one line.
+  for option in --help --version; do
+    status=0
+    message=$(env -u DISPLAY "bin/$program" "$option" 2>&1 >/dev/full) || status=$?
+    [ "$status" != 0 ] || fail "$program $option > /dev/full: exit status 0"
+    [ -n "$message" ] && [ "$(printf '%s\n' "$message" | wc -l)" = 1 ] ||
+      fail "$program $option > /dev/full: '$message' is not one line"
+  done
   status=0
   message=$(env -u DISPLAY "bin/$program" --no-such-option 2>&1 >/dev/null) || status=$?
   [ "$status" = 2 ] || fail "$program --no-such-option: exit status $status, not 2"
