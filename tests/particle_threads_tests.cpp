@@ -31,15 +31,36 @@ void plainBlock(int block, const Particle* state, const void* context, void*, Pa
     writeBlock(block, state, context, out, Size, count);
 }
 
+std::thread::id caller;
+
+// With helpers, the caller holds on to every block but the last until a
+// helper has computed the last one, so that the last block, short unless the
+// count is a multiple of Size, reaches the results from a helper's buffer.
+// Blocks go out in order, so with more blocks than threads the caller's first
+// block is never the last, and a helper always gets it.
+bool lastToAHelper = false;
+std::atomic<bool> lastDone{false};
+
+void lastBlockByAHelper(int block, const Particle* state, const void* context, void*, ParticleRate* out) {
+    const bool last = block == (count - 1) / Size;
+    if (std::this_thread::get_id() == caller && lastToAHelper && !last)
+        while (!lastDone) std::this_thread::yield();
+    writeBlock(block, state, context, out, Size, count);
+    if (std::this_thread::get_id() != caller && last) lastDone = true;
+}
+
 TEST(ParticleThreads, EveryParticleOnceWithTheCallersInput) {
+    caller = std::this_thread::get_id();
     for (int n : {1, 7, 8, 9, 100, 1000}) {
         for (int threads : {1, 2, 3, 8}) {
             count = n;
             for (int i = 0; i < n; ++i) particles[i].x = 3 * i + threads;
             for (ParticleRate& r : rates) r = {-1, -1, -1, -1};
             const Context context = {double(n)};
-            forEachBlock((n + Size - 1) / Size, threads, n, particles, &context, sizeof context, plainBlock, rates,
-                         Size);
+            const int blocks = (n + Size - 1) / Size;
+            lastToAHelper = threads > 1 && blocks > 1;
+            lastDone = false;
+            forEachBlock(blocks, threads, n, particles, &context, sizeof context, lastBlockByAHelper, rates, Size);
             int wrong = 0;
             for (int i = 0; i < n; ++i)
                 wrong += rates[i].dxdt != i || rates[i].dydt != 3 * i + threads || rates[i].ax != n;
@@ -51,7 +72,6 @@ TEST(ParticleThreads, EveryParticleOnceWithTheCallersInput) {
 
 // The first block a helper takes, it holds until the test lets it go; the
 // caller waits in its first block until that has happened.
-std::thread::id caller;
 std::atomic<bool> stalling{false}, released{false}, stalledDone{false};
 
 void stallingBlock(int block, const Particle* state, const void* context, void*, ParticleRate* out) {
