@@ -41,8 +41,8 @@ const ValueText pairShapeTexts[PairShapeCount] = {
 
 ValueTexts shapeTexts(int family) {
     switch (static_cast<SlotFamily>(family)) {
-    case SlotFamily::External: return {externalShapeTexts, ExternalShapeCount};
-    case SlotFamily::Pair: return {pairShapeTexts, PairShapeCount};
+    case SlotFamily::External: return textsOf(externalShapeTexts);
+    case SlotFamily::Pair: return textsOf(pairShapeTexts);
     default: return {nullptr, 0};
     }
 }
