@@ -1,8 +1,13 @@
-// The force computation with one particle i per vector lane, compiled by
-// Highway once for every instruction set it targets; the best one the
-// processor has runs, chosen at the first call.
+// The entry of the force computation in vector lanes: it decides how a call
+// runs (the wavefront or every block alone, on which threads), hands the
+// blocks to the thread pool, and dispatches to the best instruction set the
+// processor has, chosen at the first call. The code for every instruction
+// set lives in sim/force_lanes_*-inl.h: a block in lanes, the Coulomb term,
+// the pair slots, a block's sums, a tile's, the table of variants and the
+// wavefront's rows; the settings and the scheduling are plain C++
+// (sim/force_lane_settings.h, sim/force_schedule.h).
 //
-// Per particle it performs exactly the reference's operations in the
+// Per particle the kernels perform exactly the reference's operations in the
 // reference's order (sim/force_rates.cpp, sim/potentials.h): the one-body
 // terms by the reference's own code, then for j = 0 .. N-1 ascending the
 // Coulomb term and the pair slots 0 .. 9, every product, quotient and square
@@ -21,15 +26,8 @@
 //
 // The other liberty: values a pair shares with its mirror (r, the Coulomb
 // quotients, the slots' values and gradients) are computed once for both,
-// which gives the same bits (see sim/force_lanes_wavefront-inl.h); each
-// particle still takes its terms for ascending j.
-//
-// This file is the entry: it picks the way to run a call and hands its
-// blocks to the thread pool, and dispatches to the instruction set. The
-// per-target code lives in sim/force_lanes_*-inl.h: a block in lanes, the
-// Coulomb term, the pair slots, a block's sums, a tile's, the table of
-// variants, the wavefront's rows; the settings and the scheduling are plain
-// C++ (sim/force_lane_settings.h, sim/force_schedule.h).
+// which gives the same bits (see sim/force_lanes_tile-inl.h); each particle
+// still takes its terms for ascending j.
 
 #include <cstdint>
 
