@@ -36,18 +36,24 @@ microseconds sinceStart(ScheduleClock::time_point t) {
     return std::chrono::duration_cast<microseconds>(t - ScheduleClock::time_point{});
 }
 
+ScheduleClock::time_point (*const realNow)() = scheduleNow;
+
+void resetClockAndRows() {
+    fakeTime = {};
+    tick = microseconds(0);
+    arrival = ScheduleClock::time_point::max();
+    rows = {};
+}
+
 class ForceSchedule : public ::testing::Test {
 protected:
     void SetUp() override {
         scheduleNow = fakeNow;
-        fakeTime = {};
-        tick = microseconds(0);
-        arrival = ScheduleClock::time_point::max();
-        rows = {};
+        resetClockAndRows();
         setWavefrontPatience(-1);
     }
     void TearDown() override {
-        scheduleNow = [] { return ScheduleClock::now(); };
+        scheduleNow = realNow;
         setWavefrontPatience(-1);
     }
 };
@@ -116,7 +122,7 @@ TEST_F(ForceSchedule, ARowWaitsOutItsPatienceThenGivesTheWavefrontUp) {
         {"a call before gave up", 0, Call - 1, 50, 100, 4, 40, 50, Call - 1},
     };
     for (const Case& c : cases) {
-        SetUp();
+        resetClockAndRows();
         tick = microseconds(10);
         if (c.markedBy > 0) publishColumns(rows, 0, c.markedBy, 8);
         rows.abandoned = c.abandonedBy;
