@@ -25,7 +25,7 @@ void laneQuotients(const double* a, const double* b, double* quotients, int coun
 
 // For the tests: how long a row of the wavefront (each pair's shared values
 // computed once) waits for the row before it before the rows left compute
-// their blocks alone; negative: as measured. Also forgets which way of
-// running the wavefront was faster, so that the next call runs on every
-// thread.
+// their blocks alone; negative: as measured. Also forgets what a tile took
+// and which way of running the wavefront was faster, so that the next call
+// runs on every thread.
 void setWavefrontPatience(long nanoseconds);

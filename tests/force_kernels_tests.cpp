@@ -194,6 +194,28 @@ TEST_P(ForceKernels, RandomWorldsGiveTheReferencesBytes) {
                                   if (slots == 0) return;
                                   for (int k = 0; k < 5; ++k) setPairSlot(k, 1 + k, (k + 2 * slots) % PairShapeCount);
                               }});
+    // Every particle on the lattice of half a tiny period, so that every pair
+    // of two blocks shares its values: with an even period a separation of
+    // exactly minus half folds to itself both ways round, and the mirror must
+    // take the sign of its own separation, not the negated one. With a slot
+    // the pairs are worth several threads.
+    for (int period : {8, 7})
+        for (int slots : {0, 1})
+            for (int threads : {1, 3})
+                scenes.push_back({"a tiny period, particles at multiples of half", [=] {
+                                      omp_set_num_threads(threads);
+                                      randomWorld(63);
+                                      world.coulombStrength = 10;
+                                      world.coulombSoftening = 1;
+                                      world.windowWidth = world.windowHeight = period;
+                                      world.boundaryX = world.boundaryY = asInt(BoundaryMode::PeriodicInteracting);
+                                      for (int i = 0; i < 63; ++i) {
+                                          world.particles[i].x = period / 2.0 * (i % 5);
+                                          world.particles[i].y = period / 2.0 * (i / 5 % 3);
+                                      }
+                                      if (slots == 1)
+                                          setPairSlot(0, asInt(PotentialKind::MassProportional), asInt(PairShape::Gaussian));
+                                  }});
     for (int shape = 0; shape < PairShapeCount; ++shape)
         scenes.push_back({"far pairs", [=] {
                               randomWorld(OddCount);
@@ -202,6 +224,8 @@ TEST_P(ForceKernels, RandomWorldsGiveTheReferencesBytes) {
                               for (int kind = 1; kind <= 5; ++kind) setPairSlot(kind, kind, shape);
                           }});
     for (const Scene& scene : scenes) {
+        world = WorldState{};   // nothing of the scene before, its slots least of all
+        omp_set_num_threads(omp_get_num_procs());
         scene.build();
         EXPECT_EQ(describe(firstDifference()), "identical") << scene.name;
     }

@@ -1,0 +1,212 @@
+// The pair slots in lanes: each shape of the catalogue, its value or its
+// gradient, and each kind's term from it, with the catalogue's operations in
+// its order.
+//
+// Code for every instruction set: sim/force_rates_lanes.cpp includes it once
+// per target Highway compiles.
+#if defined(SIM_FORCE_LANES_PAIR_SLOTS_INL_H_) == defined(HWY_TARGET_TOGGLE)
+#ifdef SIM_FORCE_LANES_PAIR_SLOTS_INL_H_
+#undef SIM_FORCE_LANES_PAIR_SLOTS_INL_H_
+#else
+#define SIM_FORCE_LANES_PAIR_SLOTS_INL_H_
+#endif
+
+#include <cmath>
+
+#include <hwy/highway.h>
+
+#include "sim/force_lanes_block-inl.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace force_lanes {
+namespace HWY_NAMESPACE {
+namespace hn = hwy::HWY_NAMESPACE;
+
+// f applied to every lane of v: the C library's own function, one lane at a time.
+template <class F>
+HWY_INLINE V eachLane(V v, F f) {
+    const D d;
+    HWY_ALIGN double lanes[MaxLanes];
+    hn::Store(v, d, lanes);
+    for (size_t k = 0; k < hn::Lanes(d); ++k) lanes[k] = f(lanes[k]);
+    return hn::Load(d, lanes);
+}
+
+// The catalogue's value U (`value`) or gradient (gx, gy) of one slot's shape,
+// with the catalogue's operations in its order; x and y share every
+// evaluation of the C library, which gives the same bits for the same argument.
+HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& gx, V& gy) {
+    const D d;
+    const bool value = !k.usesGradient;
+    const V A = hn::Set(d, k.a), Bv = hn::Set(d, k.b), C = hn::Set(d, k.c);
+    const V bb = hn::Set(d, k.b * k.b);
+    const V one = hn::Set(d, 1.0);
+    u = gx = gy = hn::Zero(d);
+    switch (k.shape) {
+    case static_cast<int>(PairShape::ChargedSphere): {
+        const M outside = hn::Ge(r, A);
+        if (value) {
+            const V r2 = hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy));
+            const V inside = hn::Mul(hn::Sub(hn::Set(d, 3.0), hn::Div(r2, hn::Set(d, k.a * k.a))),
+                                     hn::Set(d, 0.5 / k.a));
+            u = hn::IfThenElse(outside, hn::Div(one, r), inside);
+            return;
+        }
+        const V b = hn::IfThenElse(outside, hn::Mul(hn::Mul(r, r), r), hn::Set(d, k.a * k.a * k.a));
+        gx = hn::Div(hn::Neg(dx), b);
+        gy = hn::Div(hn::Neg(dy), b);
+        return;
+    }
+    case static_cast<int>(PairShape::Power): {
+        const V ratio = hn::Div(r, Bv);
+        if (value) {
+            u = eachLane(ratio, [&](double t) { return std::pow(t, k.a); });
+            return;
+        }
+        const V p = eachLane(ratio, [&](double t) { return std::pow(t, k.a - 2); });
+        gx = hn::Div(hn::Mul(hn::Mul(A, dx), p), bb);
+        gy = hn::Div(hn::Mul(hn::Mul(A, dy), p), bb);
+        return;
+    }
+    case static_cast<int>(PairShape::PowerExp): {
+        const V ratio = hn::Div(r, Bv);
+        const V p = eachLane(ratio, [&](double t) { return std::pow(t, k.a); });
+        const V e = eachLane(hn::Div(hn::Neg(r), C), [](double t) { return std::exp(t); });
+        if (value) {
+            u = hn::Mul(p, e);
+            return;
+        }
+        const V p2 = eachLane(ratio, [&](double t) { return std::pow(t, k.a - 2); });
+        const V bracket = hn::Sub(hn::Div(hn::Mul(A, p2), bb), hn::Div(p, hn::Mul(r, C)));
+        gx = hn::Mul(hn::Mul(e, dx), bracket);
+        gy = hn::Mul(hn::Mul(e, dy), bracket);
+        return;
+    }
+    case static_cast<int>(PairShape::Tanh): {
+        const V t = hn::Div(hn::Sub(r, A), Bv);
+        if (value) {
+            u = hn::Sub(one, eachLane(t, [](double s) { return std::tanh(s); }));
+            return;
+        }
+        const V ch = eachLane(t, [](double s) { return std::cosh(s); });
+        const V denominator = hn::Mul(hn::Mul(r, Bv), hn::Mul(ch, ch));
+        gx = hn::Div(hn::Neg(dx), denominator);
+        gy = hn::Div(hn::Neg(dy), denominator);
+        return;
+    }
+    case static_cast<int>(PairShape::Morse): {
+        const V aMinusR = hn::Sub(A, r);
+        const V e2 = eachLane(hn::Div(hn::Mul(hn::Set(d, 2.0), aMinusR), Bv), [](double s) { return std::exp(s); });
+        const V e1 = eachLane(hn::Div(aMinusR, Bv), [](double s) { return std::exp(s); });
+        if (value) {
+            u = hn::Sub(e2, hn::Mul(hn::Set(d, 2.0), e1));
+            return;
+        }
+        const V difference = hn::Sub(e2, e1);
+        const V br = hn::Mul(Bv, r);
+        gx = hn::Mul(difference, hn::Div(hn::Mul(hn::Set(d, -2.0), dx), br));
+        gy = hn::Mul(difference, hn::Div(hn::Mul(hn::Set(d, -2.0), dy), br));
+        return;
+    }
+    case static_cast<int>(PairShape::Gaussian): {
+        const V rMinusA = hn::Sub(r, A);
+        const V exponent = hn::Div(hn::Mul(hn::Mul(hn::Set(d, -0.5), rMinusA), rMinusA), bb);
+        const V g = eachLane(exponent, [](double s) { return std::exp(s); });
+        if (value) {
+            u = g;
+            return;
+        }
+        const V factor = hn::Mul(hn::Neg(g), rMinusA);
+        const V denominator = hn::Mul(bb, r);
+        gx = hn::Div(hn::Mul(factor, dx), denominator);
+        gy = hn::Div(hn::Mul(factor, dy), denominator);
+        return;
+    }
+    case static_cast<int>(PairShape::Lorentzian): {
+        const V rMinusA = hn::Sub(r, A);
+        const V l = hn::Add(one, hn::Div(hn::Mul(rMinusA, rMinusA), bb));
+        if (value) {
+            u = hn::Div(one, l);
+            return;
+        }
+        const V denominator = hn::Mul(hn::Mul(r, bb), hn::Mul(l, l));
+        gx = hn::Div(hn::Mul(hn::Mul(hn::Set(d, -2.0), dx), rMinusA), denominator);
+        gy = hn::Div(hn::Mul(hn::Mul(hn::Set(d, -2.0), dy), rMinusA), denominator);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// One slot's term for particle j from its shape's value u or gradient (gx,
+// gy), applied to the sums where both parts are finite, as the reference's add
+// and subtract do.
+HWY_INLINE void addKindTerm(const ActivePairSlot& k, const LaneBlock& B, const Particle& o, V dx, V dy, V u, V gx,
+                            V gy, M others, V& ax, V& ay) {
+    const D d;
+    const V st = hn::Set(d, k.strength);
+    const V q = hn::Load(d, B.charge), m = hn::Load(d, B.mass), D_ = hn::Load(d, B.dissipation);
+    const V vx = hn::Load(d, B.vx), vy = hn::Load(d, B.vy);
+    V tx, ty;
+    M acts = others;
+    bool adds = false;
+    switch (k.kind) {
+    case PotentialKind::ChargeProportional: {
+        const V qj = hn::Set(d, o.charge);
+        tx = hn::Div(hn::Mul(hn::Mul(hn::Mul(gx, st), q), qj), m);
+        ty = hn::Div(hn::Mul(hn::Mul(hn::Mul(gy, st), q), qj), m);
+        break;
+    }
+    case PotentialKind::MassProportional: {
+        const V mj = hn::Set(d, o.mass);
+        tx = hn::Mul(hn::Mul(gx, st), mj);
+        ty = hn::Mul(hn::Mul(gy, st), mj);
+        break;
+    }
+    case PotentialKind::EnergyDissipation: {
+        const V f = hn::Load(d, B.equilibrium);
+        const V su = hn::Mul(st, u);
+        tx = hn::Mul(hn::Div(hn::Mul(hn::Mul(su, vx), f), m), D_);
+        ty = hn::Mul(hn::Div(hn::Mul(hn::Mul(su, vy), f), m), D_);
+        acts = hn::And(acts, hn::Ne(hn::Load(d, B.moving), hn::Zero(d)));
+        break;
+    }
+    case PotentialKind::RelativeVelocityDissipation: {
+        const V us = hn::Mul(u, st);
+        tx = hn::Mul(hn::Div(hn::Mul(us, hn::Sub(vx, hn::Set(d, o.vx))), m), D_);
+        ty = hn::Mul(hn::Div(hn::Mul(us, hn::Sub(vy, hn::Set(d, o.vy))), m), D_);
+        break;
+    }
+    case PotentialKind::AngularMomentumDissipation: {
+        // Only the part along the separation acts (see the reference).
+        const V us = hn::Mul(u, st);
+        const V Ax = hn::Neg(hn::Mul(hn::Div(hn::Mul(us, hn::Sub(vx, hn::Set(d, o.vx))), m), D_));
+        const V Ay = hn::Neg(hn::Mul(hn::Div(hn::Mul(us, hn::Sub(vy, hn::Set(d, o.vy))), m), D_));
+        const V along = hn::Add(hn::Mul(Ax, dx), hn::Mul(Ay, dy));
+        const V d2 = hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy));
+        tx = hn::Div(hn::Mul(along, dx), d2);
+        ty = hn::Div(hn::Mul(along, dy), d2);
+        adds = true;
+        break;
+    }
+    default:
+        return;
+    }
+    acts = hn::And(acts, hn::And(hn::IsFinite(tx), hn::IsFinite(ty)));
+    ax = hn::IfThenElse(acts, adds ? hn::Add(ax, tx) : hn::Sub(ax, tx), ax);
+    ay = hn::IfThenElse(acts, adds ? hn::Add(ay, ty) : hn::Sub(ay, ty), ay);
+}
+
+HWY_INLINE void addSlotTerm(const ActivePairSlot& k, const LaneBlock& B, const Particle& o, V dx, V dy, V r,
+                            M others, V& ax, V& ay) {
+    V u, gx, gy;
+    pairShape(k, dx, dy, r, u, gx, gy);
+    addKindTerm(k, B, o, dx, dy, u, gx, gy, others, ax, ay);
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace force_lanes
+HWY_AFTER_NAMESPACE();
+
+#endif  // SIM_FORCE_LANES_PAIR_SLOTS_INL_H_
