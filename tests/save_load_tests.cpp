@@ -246,6 +246,8 @@ TEST_F(SaveLoad, TheStatusLineSaysWhatTheLastSaveOrLoadDid) {
     EXPECT_EQ(fakeSeam::status, notSaved);
     EXPECT_EQ(loadSettingsFrom(fs::absolute("gone/5.txt").string()), false);
     EXPECT_EQ(fakeSeam::status, "5.txt" + missing) << "a whole path is shown by the file's name";
+    loadSettingsFrom("a/folder/of/experiments/with/a/long/name/7.txt");
+    EXPECT_EQ(fakeSeam::status, "...iments/with/a/long/name/7.txt" + missing) << "a long name keeps its end";
 }
 
 // "サンプルを開く" loads the user's own data/NNN.txt where there is one, else

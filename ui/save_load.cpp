@@ -46,11 +46,14 @@ static void refreshAfterLoad() {
 }
 
 // A file named from the working folder is shown as named; one given by its
-// whole path (on the command line, or an installed scene) by its name alone,
-// which fits the status line.
+// whole path (on the command line, or an installed scene) by its name alone.
+// A long name keeps its end, which tells numbered files apart: the status
+// line would otherwise widen the window past the edge of a narrow screen.
 static std::string shownName(const std::string& path) {
+    constexpr std::size_t longest = 32;
     const fs::path p(path);
-    return p.is_absolute() ? p.filename().string() : path;
+    const std::string name = p.is_absolute() ? p.filename().string() : path;
+    return name.size() <= longest ? name : "..." + name.substr(name.size() - (longest - 3));
 }
 
 static void reportLoad(const std::string& path, const LoadResult& loaded) {
