@@ -120,7 +120,8 @@ cmp "$prepared" "$work/data/3.txt" || fail "saving the loaded file does not give
 
 # ---- The status line, a number without a file, a scene by name, the scale ----
 # The list box "サンプル" is the lowest box of column 180; the status line
-# takes the rows under it, and "サンプルを開く" stands right of it.
+# takes the rows under it. "サンプルを開く" stands centred in the rest of the
+# row right of the list box, which ends about 300 pixels from the left.
 control_shot
 locate examples_label 180 sunken -1
 examples_label[0]=30
