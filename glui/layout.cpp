@@ -29,6 +29,10 @@ std::vector<ColumnRun> splitColumns(const GLUI_Panel& panel) {
     std::vector<ColumnRun> runs(1);
     for (GLUI_Control* child : panel.children) {
         if (auto* bar = dynamic_cast<GLUI_Column*>(child)) {
+            if (panel.glui->columns_stacked) {
+                bar->h = 0;   // no bar to draw where no column starts
+                continue;
+            }
             runs.emplace_back();
             runs.back().bar = bar;
             continue;

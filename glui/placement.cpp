@@ -11,6 +11,8 @@
 #include "glui/look.h"
 
 static constexpr int kTitleBarRoom = 32;
+// Left and right borders a window manager may draw around each of two windows.
+static constexpr int kFrameRoom = 16;
 
 namespace {
 struct Area {
@@ -56,4 +58,11 @@ void keepOnScreen(GLUI* glui) {
     const Area area = workArea();
     glutPositionWindow(pulledInside(glui->asked_x, glui->needed_w, area.x, area.x + area.w),
                        pulledInside(glui->asked_y, glui->needed_h + kTitleBarRoom, area.y, area.y + area.h));
+}
+
+bool stackColumnsToFit(GLUI* glui, int beside) {
+    if (glui->needed_w <= workArea().w - beside - kFrameRoom) return false;
+    glui->columns_stacked = true;
+    glui->refresh();
+    return true;
 }

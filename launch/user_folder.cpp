@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "launch/installed_files.h"
+#include "launch/example_scenes.h"
 
 namespace fs = std::filesystem;
 
@@ -72,5 +72,5 @@ void enterUserFolder(const char* program) {
                      folder.empty() ? "a user folder (no home folder)" : folder.c_str(), error.message().c_str());
         return;
     }
-    copyExampleScenes(installedDataFolder() / "examples", "data");
+    copyExampleScenes(installedExamplesFolder(), "data");
 }

@@ -209,9 +209,11 @@ struct WorldState {
     float dissipationRange = 0.05f;     // dissipation profile that spans the window
     float graphChargeProduct = 1.0f;    // charge (product) assumed by the graph
     float graphMassProduct = 1.0f;      // mass (product) assumed by the graph
+    int showScale = 0;                  // a grid every 50 pixels under the particles, to measure on
     int frameCounter = 0;               // steps since the last displayed frame
     bool paused = false;
     int fileNumber = 0;                 // N of "data/N.txt"
+    int exampleNumber = 100;            // the ready scene chosen in "サンプル"
     int dragMode = 0;                   // DragMode
     int dragParticle = 0;               // particle being dragged
     double dragStartX = 0;              // where the drag began (pixels)

@@ -7,11 +7,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iconv.h>
+#include <regex>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
 
+#include "launch/example_scenes.h"
 #include "settings/settings_files.h"
 #include "sim/boundaries.h"
 #include "sim/time_step.h"
@@ -302,6 +305,29 @@ std::set<std::string> sceneFiles(const std::filesystem::path& folder) {
     return names;
 }
 
+// The documents are UTF-8; the table's titles are Shift-JIS like every label.
+std::string utf8FromShiftJis(const std::string& text) {
+    iconv_t convert = iconv_open("UTF-8", "CP932");
+    std::string in = text, out(4 * text.size(), '\0');
+    char *from = in.data(), *to = out.data();
+    size_t left = in.size(), room = out.size();
+    const size_t result = iconv(convert, &from, &left, &to, &room);
+    iconv_close(convert);
+    EXPECT_NE(result, static_cast<size_t>(-1)) << text;
+    out.resize(out.size() - room);
+    return out;
+}
+
+// How troff wants a file name: every hyphen a minus sign.
+std::string troffName(std::string name) {
+    for (size_t at = name.find('-'); at != std::string::npos; at = name.find('-', at + 2)) name.replace(at, 1, "\\-");
+    return name;
+}
+
+long long countMatches(const std::string& text, const std::regex& pattern) {
+    return std::distance(std::sregex_iterator(text.begin(), text.end(), pattern), std::sregex_iterator());
+}
+
 }  // namespace
 
 TEST(ExampleScenes, EachShowsTheNumberThePhysicsPredicts) {
@@ -324,4 +350,24 @@ TEST(ExampleScenes, CommittedFilesAreWhatTheGeneratorWrites) {
     EXPECT_EQ(written.size(), std::size(sceneChecks)) << "every scene has its number checked";
     for (const std::string& name : written)
         EXPECT_EQ(contents(std::string(EXAMPLES_DIR) + "/" + name), contents(folder / name)) << name;
+}
+
+// Each scene of the table stands in examples/README.md and in the manual
+// page under its number and both titles, and no other scene does.
+TEST(ExampleScenes, ThisReadmeAndTheManualPageListTheTable) {
+    const std::string readme = contents(std::string(EXAMPLES_DIR) + "/README.md");
+    const std::string manual = contents(MANUAL_PAGE);
+    for (const ExampleScene& scene : exampleScenes) {
+        const std::string number = std::to_string(scene.number), title = utf8FromShiftJis(scene.title);
+        EXPECT_NE(readme.find("\n| " + number + " | " + title + " | " + scene.englishTitle + " |"), std::string::npos)
+            << number;
+        std::string english = scene.englishTitle;
+        if (english.find('\'') != std::string::npos) english.replace(english.find('\''), 1, "\\(aq");
+        EXPECT_NE(manual.find(".TP\n.B " + number + " " + title + "\n" + english + ",\n.I " +
+                              troffName(exampleFileName(scene)) + "\n"),
+                  std::string::npos)
+            << number;
+    }
+    EXPECT_EQ(countMatches(readme, std::regex("\n\\| [0-9]+ \\|")), ExampleSceneCount);
+    EXPECT_EQ(countMatches(manual, std::regex("\n\\.B [0-9]+ ")), ExampleSceneCount);
 }

@@ -31,6 +31,14 @@ grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/
   fail "copyright is not in Debian's machine-readable format"
 grep -q 'unifont' share/doc/partivox/copyright || fail "copyright does not state the label font's licence"
 ls share/partivox/examples | grep -Eq '^[0-9]+-.+\.txt$' || fail "no example scene NNN-name.txt"
+# The examples' README, and every picture it links where the link points.
+readme=share/doc/partivox/examples/README.md
+[ -s "$readme" ] || fail "$readme is not installed"
+pictures=$(grep -o '([^()]*\.png)' "$readme" | tr -d '()' | sort -u)
+[ -n "$pictures" ] || fail "$readme links no picture"
+for picture in $pictures; do
+  [ -s "share/doc/partivox/examples/$picture" ] || fail "$readme links $picture, which is not installed"
+done
 for entry in partivox tabulix; do
   grep -q '<svg' "share/icons/hicolor/scalable/apps/$entry.svg" || fail "$entry.svg is no SVG image"
   desktop-file-validate "share/applications/$entry.desktop" | { ! grep -E ': (error|warning):'; } ||

@@ -133,3 +133,15 @@ TEST(Keys, PTogglesThePauseOtherKeysDoNothing) {
     for (unsigned char key : {'a', 'x', ' ', '0', '\r'}) keyboardMainWindow(key, 0, 0);
     EXPECT_TRUE(fakeSeam::calls.empty());
 }
+
+// The scale shows and hides at once, paused or not, and its check box follows.
+TEST(Keys, MAndmShowAndHideTheScaleAtOnce) {
+    resetFrontEnd();
+    world.paused = true;
+    for (int expected : {1, 0, 1}) {
+        fakeSeam::calls.clear();
+        keyboardMainWindow(expected == 0 ? 'm' : 'M', 0, 0);
+        EXPECT_EQ(world.showScale, expected);
+        EXPECT_EQ(fakeSeam::calls, (std::vector<std::string>{"sync", "redisplay"}));
+    }
+}

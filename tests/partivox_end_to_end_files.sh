@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Drives the real partivox under X like a user through its settings files:
 # "設定の保存" twice, a pair slot set by hand and saved, "設定の読込" of the
-# defaults and of a prepared file (window size, discs, the pair editor), Q,
-# and the two ways it refuses to start.
+# defaults and of a prepared file (window size, discs, the pair editor), the
+# status line, a number without a file, a scene chosen in "サンプル", the
+# scale drawn with M, Q, and the two ways it refuses to start.
 #
 #   partivox_end_to_end_files.sh PARTIVOX SJIS_FONTGEN TEST_DATA_DIR
 set -euo pipefail
 partivox=$(realpath "$1") fontgen=$(realpath "$2") testdata=$(realpath "$3")
 source "$(dirname "$0")/partivox_end_to_end_lib.sh"
 prepared=$testdata/partivox-three-discs.txt
+examples=$(realpath "$testdata/../../examples")
 
 # The prepared file: a 640 x 480 window and three discs at rest, red of radius
 # 10 at (120, 90), green of 15 at (320, 240), blue of 20 at (500, 400).
@@ -115,6 +117,54 @@ click "$control" "${save_button[@]}"
 wait_for_file "$work/data/3.txt" || fail "the save after loading wrote no data/3.txt"
 sleep 0.2
 cmp "$prepared" "$work/data/3.txt" || fail "saving the loaded file does not give it back"
+
+# ---- The status line, a number without a file, a scene by name, the scale ----
+# The list box "サンプル" is the lowest box of column 180; the status line
+# takes the rows under it. "サンプルを開く" stands centred in the rest of the
+# row right of the list box, which ends about 300 pixels from the left.
+control_shot
+locate examples_label 180 sunken -1
+examples_label[0]=30
+status_area=(0 $(( located_bottom + 4 )) "$content_w" $(( shot_h - located_bottom - 4 )))
+open_x=$(( (content_w + 300) / 2 ))
+locate open_button "$open_x" raised 1 $(( located_top - 6 )) "$located_bottom"
+saved_status=$(settled_area "${status_area[*]}") || fail "the status line did not settle after the save"
+[ -n "$(region "$shot_w" "$work/control.rgb" "${status_area[@]}" | grep -o '00 00 00' | head -1)" ] ||
+  fail "the status line is empty after a save"
+
+# Paused, so that the discs stand where a file puts them.
+key_in "$main" 300 300 P
+set_number 42
+click "$control" "${load_button[@]}"
+settled_area "${status_area[*]}" "$saved_status" >/dev/null || fail "loading a number without a file says nothing"
+main_size_is 640 480 && three_discs_shown >/dev/null || fail "loading a number without a file changed the world"
+[ ! -e "$work/data/42.txt" ] || fail "loading a number without a file made one"
+
+# "102" is two items below the first; the scene as make run copies it.
+cp "$examples/102-lissajous.txt" "$work/data/102.txt"
+pick_item "${examples_label[@]}" 2
+click "$control" "${open_button[@]}"
+eventually main_size_is 500 500 || fail "the Lissajous scene left the main window at $(geometry "$main")"
+lissajous_shown() { discs_at "230 26 26:350:250:8" "26 178 51:250:250:8" "26 51 230:250:150:8"; }
+poll 20 lissajous_shown >/dev/null || lissajous_shown || fail "サンプルを開く with 102 does not show the Lissajous scene"
+set_number 102
+shot "$control" "$work/control.rgb"
+[ "$(region "$shot_w" "$work/control.rgb" "${number_box[@]}")" = "$(settled_area "${number_box[*]}")" ] ||
+  fail "ファイル番号 does not show 102"
+
+# M draws a light line every 50 pixels and a stronger one every 100, under
+# the discs; m takes it away.
+scale_at() {  # grey-at-x=50 grey-at-x=100
+  shot "$main" "$work/scale.rgb" &&
+    [ "$(region "$shot_w" "$work/scale.rgb" 50 420 1 1 | tr -d ' ')" = "$1$1$1" ] &&
+    [ "$(region "$shot_w" "$work/scale.rgb" 100 420 1 1 | tr -d ' ')" = "$2$2$2" ] &&
+    [ "$(region "$shot_w" "$work/scale.rgb" 75 420 1 1 | tr -d ' ')" = ffffff ]
+}
+key_in "$main" 300 300 M
+eventually scale_at e6 bf || fail "M draws no scale"
+lissajous_shown || fail "the scale covers the discs"
+key_in "$main" 300 300 m
+eventually scale_at ff ff || fail "m leaves the scale"
 key_in "$main" 300 300 Q
 wait_exit
 [ "$status" = 0 ] || fail "Q ended with status $status"

@@ -213,11 +213,12 @@ rollouts_are() {  # signs
   control_shot && read_rollouts && [ "$rollout_signs" = "$1" ]
 }
 
-# The controls under the rollouts: "ファイル番号", the lowest edit field (and
-# number_box, the inside of its bevel), then "設定の保存" and "設定の読込",
-# the first buttons below it; right of them the window is empty.
+# The controls under the rollouts: "ファイル番号", the lowest edit field above
+# the list box "サンプル" (and number_box, the inside of its bevel), then
+# "設定の保存" and "設定の読込", the first buttons below it; right of them
+# the window is empty.
 locate_file_controls() {
-  locate number_field 180 sunken -1
+  locate number_field 180 sunken -2
   number_box=(112 $(( located_top + 2 )) 140 $(( located_bottom - located_top - 3 )))
   locate save_button 310 raised 1 "${number_field[1]}"
   locate load_button 310 raised 2 "${number_field[1]}"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Drives the real partivox under X like a user: what a fresh start shows, the
 # particles moving, pause and resume with P, keys typed in the control window,
-# Esc, and starts on servers that have no other client. (The files and mouse
-# scripts end theirs with Q and q.)
+# Esc, starts on servers that have no other client, and the two windows side
+# by side on a 1024 x 768 screen. (The files and mouse scripts end theirs
+# with Q and q.)
 #
 #   partivox_end_to_end_start.sh PARTIVOX SJIS_FONTGEN [TEST_DATA_DIR, unused]
 set -euo pipefail
@@ -92,5 +93,38 @@ bare_start() {
 for round in $(seq 10); do
   bare_start || fail "start $round on a server with no other client opened no windows: $(cat "$work/bare.err")"
 done
+
+# ---- A classroom projector ----
+# On a 1024 x 768 screen the main window keeps its 500 x 500 at the left
+# edge and the control window stands right of it, inside the screen, in one
+# column that scrolls (a bar at its right edge): neither covers the other.
+side_by_side() {
+  local mx my mw mh cx cy cw ch
+  read -r mx my mw mh < <(geometry "$main")
+  read -r cx cy cw ch < <(geometry "$control")
+  [ "$mw x $mh" = "500 x 500" ] && [ "$mx" -ge 0 ] && [ "$my" -ge 0 ] && [ $(( mx + mw )) -le "$cx" ] &&
+    [ $(( cx + cw )) -le 1024 ] && [ "$cy" -ge 0 ] && [ $(( cy + ch )) -le 768 ] &&
+    control_shot && [ "$content_w" -lt "$control_w" ]
+}
+projector_start() {
+  local fifo=$work/displayfd number xvfb placed=0
+  mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+  xvfb=$!
+  read -r number <"$fifo"
+  rm "$fifo"
+  local -x DISPLAY=:$number
+  (cd "$work" && exec "$partivox") &
+  pid=$!
+  eventually find_windows && eventually side_by_side && placed=1
+  [ "$placed" = 1 ] || echo "main window at $(geometry "$main"), control window at $(geometry "$control")" >&2
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || true
+  pid=
+  kill "$xvfb"
+  wait "$xvfb" 2>/dev/null || true
+  [ "$placed" = 1 ]
+}
+projector_start || fail "on a 1024 x 768 screen the two windows do not stand side by side"
 
 echo "partivox start, pause and keys: ok"

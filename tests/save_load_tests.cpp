@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/settings_files.h"
 #include "settings/settings_format.h"
 #include "sim/world_state.h"
 #include "tests/full_disk.h"
@@ -208,4 +209,76 @@ TEST_F(SaveLoad, ALoadThatFillsOrEmptiesTheTableActsLikeAddingOrRemoving) {
         loadSettings(0);
         EXPECT_EQ(fakeSeam::idleRoutine, row.idleAfter) << row.name;
     }
+}
+
+// The status line names the file and what became of it. The Japanese words
+// are spelled out as their Shift-JIS bytes.
+TEST_F(SaveLoad, TheStatusLineSaysWhatTheLastSaveOrLoadDid) {
+    const std::string savedTo = " \x82\xc9\x95\xdb\x91\xb6\x82\xb5\x82\xdc\x82\xb5\x82\xbd";
+    const std::string loaded = " \x82\xf0\x93\xc7\x82\xdd\x8d\x9e\x82\xdd\x82\xdc\x82\xb5\x82\xbd";
+    const std::string missing = " \x82\xaa\x82\xa0\x82\xe8\x82\xdc\x82\xb9\x82\xf1";
+    const std::string unopened = " \x82\xf0\x8a\x4a\x82\xaf\x82\xdc\x82\xb9\x82\xf1";
+    const std::string stoppedAt = " \x8d\x73\x96\xda\x82\xc5\x93\xc7\x8d\x9e\x82\xaa\x8e\x7e\x82\xdc\x82\xe8\x82\xdc\x82\xb5\x82\xbd";
+    const std::string notSaved = "\x95\xdb\x91\xb6\x82\xc5\x82\xab\x82\xdc\x82\xb9\x82\xf1: data/ "
+                                 "\x82\xc9\x83\x74\x83\x40\x83\x43\x83\x8b\x82\xf0\x8d\xec\x82\xea\x82\xdc\x82\xb9\x82\xf1";
+    writeFile("data/0.txt", "zero");
+    writeFile("data/2.txt", "0.5\n3\nthree\n");
+    fs::create_directory("data/3.txt");
+    struct Row {
+        void (*action)(int);
+        int number;
+        std::string status;
+    };
+    const Row rows[] = {
+        {saveSettings, 9, "data/1.txt" + savedTo},
+        {loadSettings, 1, "data/1.txt" + loaded},
+        {loadSettings, 2, "data/2.txt: 3" + stoppedAt},
+        {loadSettings, 3, "data/3.txt" + unopened},
+        {loadSettings, 4, "data/4.txt" + missing},
+    };
+    for (const Row& row : rows) {
+        world.fileNumber = row.number;
+        row.action(0);
+        EXPECT_EQ(fakeSeam::status, row.status) << row.number;
+    }
+    fs::remove_all("data");
+    saveSettings(0);
+    EXPECT_EQ(fakeSeam::status, notSaved);
+    EXPECT_EQ(loadSettingsFrom(fs::absolute("gone/5.txt").string()), false);
+    EXPECT_EQ(fakeSeam::status, "5.txt" + missing) << "a whole path is shown by the file's name";
+    loadSettingsFrom("a/folder/of/experiments/with/a/long/name/7.txt");
+    EXPECT_EQ(fakeSeam::status, "...iments/with/a/long/name/7.txt" + missing) << "a long name keeps its end";
+}
+
+// "サンプルを開く" loads the user's own data/NNN.txt where there is one, else
+// the installed copy, and writes nothing; with neither the world stays.
+TEST_F(SaveLoad, AnExampleComesFromDataOrElseFromTheInstalledCopy) {
+    WorldState own;
+    own.particleCount = 1;
+    const fs::path installed = EXAMPLES_DIR;
+    WorldState lissajous;
+    ASSERT_TRUE(loadSettingsFile((installed / "102-lissajous.txt").string(), lissajous, SizeLines::Requested).complete);
+    struct Row {
+        const char* what;
+        bool ownFile;
+        fs::path installed;
+        int particleCount;   // after the load
+    };
+    const Row rows[] = {
+        {"own file", true, installed, 1},
+        {"installed copy", false, installed, lissajous.particleCount},
+        {"neither", false, "nowhere", 6},
+    };
+    for (const Row& row : rows) {
+        fs::remove_all("data");
+        fs::create_directory("data");
+        if (row.ownFile) writeFile("data/102.txt", saved(own));
+        resetFrontEnd();
+        world.exampleNumber = 102;
+        openExampleFrom(row.installed);
+        EXPECT_EQ(world.fileNumber, 102) << row.what;
+        EXPECT_EQ(world.particleCount, row.particleCount) << row.what;
+        EXPECT_EQ(entries("data").size(), row.ownFile ? 1u : 0u) << row.what << ": nothing written";
+    }
+    EXPECT_EQ(fakeSeam::status.substr(0, 12), "data/102.txt");
 }

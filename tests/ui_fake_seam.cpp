@@ -5,6 +5,7 @@
 
 namespace fakeSeam {
 std::vector<std::string> calls;
+std::string status;
 void (*idleRoutine)() = idleStep;
 }  // namespace fakeSeam
 
@@ -30,3 +31,5 @@ int largestWindowSide() { return fakeSeam::largestWindowSide; }
 void setFormulaText(int family, const char* text) {
     calls.push_back("formula " + std::to_string(family) + " " + text);
 }
+
+void showStatus(const std::string& text) { fakeSeam::status = text; }

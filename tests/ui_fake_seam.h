@@ -11,6 +11,8 @@ namespace fakeSeam {
 // In order: "select", "idle step" / "idle none", "redisplay", "sync",
 // "resize W H", "formula F TEXT".
 extern std::vector<std::string> calls;
+// The status line's text, kept apart from the calls.
+extern std::string status;
 // The routine last handed over; starts as if the simulation ran.
 extern void (*idleRoutine)();
 // What the stand-in windows can be drawn at, on each side.
@@ -21,4 +23,5 @@ constexpr int largestWindowSide = 16384;
 inline void resetFrontEnd() {
     world = WorldState{};
     fakeSeam::calls.clear();
+    fakeSeam::status.clear();
 }

@@ -1,12 +1,15 @@
-// Writes the gallery of ready scenes, examples/NNN-name.txt: each shows one
-// piece of physics with a number a teacher can check (examples/README.md).
+// Writes the gallery of ready scenes, examples/NNN-name.txt, named as the
+// table of launch/example_scenes.cpp names them: each shows one piece of
+// physics with a number a teacher can check (examples/README.md).
 // The committed files are this program's output; a test keeps them so.
 //
 //   partivox-example-scenes FOLDER
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <string>
 
+#include "launch/example_scenes.h"
 #include "settings/settings_files.h"
 #include "sim/world_state.h"
 
@@ -233,27 +236,17 @@ void newtonsCradle() {
     for (int i = 0; i < 4; ++i) addParticle(200 + 40 * i, 100, 0, 0, 1, 1, blue, 10);
 }
 
-struct Scene {
-    const char* name;   // NNN-short-name: NNN is the number to load in the window
+// The generator of each scene of the table in launch/example_scenes.cpp.
+const struct {
+    int number;
     void (*build)();
+} builders[] = {
+    {100, magneticCircles}, {101, crossedFieldsDrift}, {102, lissajous},    {103, keplerOrbit},
+    {104, coulombCluster},  {105, morseCrystal},       {106, projectileRange}, {107, terminalSpeed},
+    {108, spinningCluster}, {109, boundPair},          {110, potentialStep}, {111, viscousLayer},
+    {112, chargedBall},     {113, newtonsCradle},
 };
-
-const Scene scenes[] = {
-    {"100-magnetic-circles", magneticCircles},
-    {"101-crossed-fields-drift", crossedFieldsDrift},
-    {"102-lissajous", lissajous},
-    {"103-kepler-orbit", keplerOrbit},
-    {"104-coulomb-cluster", coulombCluster},
-    {"105-morse-crystal", morseCrystal},
-    {"106-projectile-range", projectileRange},
-    {"107-terminal-speed", terminalSpeed},
-    {"108-spinning-cluster", spinningCluster},
-    {"109-bound-pair", boundPair},
-    {"110-potential-step", potentialStep},
-    {"111-viscous-layer", viscousLayer},
-    {"112-charged-ball", chargedBall},
-    {"113-newtons-cradle", newtonsCradle},
-};
+static_assert(std::size(builders) == ExampleSceneCount, "every scene of the table has its generator");
 
 }  // namespace
 
@@ -262,9 +255,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: partivox-example-scenes FOLDER\n");
         return 2;
     }
-    for (const Scene& scene : scenes) {
-        scene.build();
-        const std::string path = std::string(argv[1]) + "/" + scene.name + ".txt";
+    for (const auto& builder : builders) {
+        const ExampleScene* scene = findExampleScene(builder.number);
+        if (scene == nullptr) {
+            std::fprintf(stderr, "partivox-example-scenes: scene %d is not in the table\n", builder.number);
+            return 2;
+        }
+        builder.build();
+        const std::string path = std::string(argv[1]) + "/" + exampleFileName(*scene);
         const std::string failure = writeSettingsOutput(path, world);
         if (!failure.empty()) {
             std::fprintf(stderr, "partivox-example-scenes: cannot write '%s': %s\n", path.c_str(), failure.c_str());

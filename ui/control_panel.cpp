@@ -1,8 +1,10 @@
 #include "ui/control_panel.h"
 
 #include <cstdlib>
+#include <string>
 
 #include "glui/glui.h"
+#include "launch/example_scenes.h"
 #include "settings/enum_texts.h"
 #include "sim/conserved_quantities.h"
 #include "sim/world_state.h"
@@ -14,6 +16,7 @@
 
 GLUI* controlWindow = nullptr;
 GLUI_StaticText* formulaTexts[SlotFamilyCount] = {};
+GLUI_StaticText* statusText = nullptr;
 
 namespace {
 constexpr int EditWidth = 250;   // every edit field, read-only or not
@@ -213,6 +216,7 @@ void simulationSettings() {
     floatField(r, "シミュレーション速度", &w.simulationSpeed);
     intField(r, "表示間隔", &w.displayInterval);
     floatField(r, "右ドラッグで与える速度", &w.rightDragSpeed);
+    checkBox(r, "目盛りを表示する", &w.showScale);
     column(r);
     GLUI_Panel* size = controlWindow->add_panel_to_panel(r, "ウィンドウサイズ", GLUI_PANEL_EMBOSSED);
     intField(size, "幅", &w.requestedWidth);
@@ -230,6 +234,20 @@ void commands() {
     c->add_statictext("左ドラッグで位置変更");
     c->add_statictext("右ドラッグで速度変更");
 }
+
+// The ready scenes by number and title, and under everything the line that
+// says what the last save or load did.
+void examplesAndStatus() {
+    GLUI* c = controlWindow;
+    c->add_statictext("Mキーで目盛りを表示");
+    GLUI_Panel* row = c->add_panel("", GLUI_PANEL_NONE);
+    GLUI_Listbox* box = c->add_listbox_to_panel(row, "サンプル", &world.exampleNumber);
+    for (const ExampleScene& scene : exampleScenes)
+        box->add_item(scene.number, (std::to_string(scene.number) + " " + scene.title).c_str());
+    column(row);
+    c->add_button_to_panel(row, "サンプルを開く", 0, openExample);
+    statusText = c->add_statictext("");
+}
 }  // namespace
 
 void buildControlPanel() {
@@ -243,4 +261,5 @@ void buildControlPanel() {
     graphDisplay();
     simulationSettings();
     commands();
+    examplesAndStatus();
 }

@@ -1,5 +1,6 @@
-// The control window "コントロールウィンドウ": eight rollouts, two panels and
-// a row of commands, almost every control bound to a field of the world.
+// The control window "コントロールウィンドウ": eight rollouts, two panels, a
+// row of commands, the ready scenes and a status line, almost every control
+// bound to a field of the world.
 #pragma once
 
 #include "sim/world_state.h"
@@ -10,6 +11,8 @@ class GLUI_StaticText;
 extern GLUI* controlWindow;
 // The formula lines of the two slot editors, indexed by SlotFamily.
 extern GLUI_StaticText* formulaTexts[SlotFamilyCount];
+// The last line of the window: what the last save or load did.
+extern GLUI_StaticText* statusText;
 
 // Builds every control into controlWindow, top to bottom.
 void buildControlPanel();

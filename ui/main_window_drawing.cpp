@@ -7,6 +7,7 @@
 
 #include "sim/world_state.h"
 #include "ui/graph_view.h"
+#include "ui/scale_drawing.h"
 #include "ui/window_seam.h"
 
 // The 40 directions of a disc's vertices, k * pi / 20 for k = 0..39.
@@ -47,6 +48,7 @@ void displayMainWindow() {
     if (!drawableSize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT))) return;
     const WorldState& w = world;
     glClear(GL_COLOR_BUFFER_BIT);
+    if (w.showScale != 0) drawScale(w.windowWidth, w.windowHeight);
     if (w.showGraph == 0 || w.graphShowParticles == 1) {
         for (int i = 0; i < w.particleCount; ++i) {
             const Particle& p = w.particles[i];

@@ -1,6 +1,7 @@
-// The main window: particles as filled discs on white, the graph over them,
-// and the one mapping from window pixels to simulation coordinates: the
-// centre of pixel (i, j) is the point (i, j), y downwards.
+// The main window: particles as filled discs on white, the scale under them
+// when asked for, the graph over them, and the one mapping from window
+// pixels to simulation coordinates: the centre of pixel (i, j) is the point
+// (i, j), y downwards.
 #pragma once
 
 // Neither draws nor takes a size beyond largestWindowSide on either side:

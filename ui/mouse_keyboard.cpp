@@ -99,6 +99,14 @@ void motionMainWindow(int x, int y) {
     }
 }
 
+// The check box "目盛りを表示する" follows, and the window shows the change
+// at once, paused or not.
+static void toggleScale() {
+    world.showScale = world.showScale == 0;
+    syncControls();
+    postMainRedisplay();
+}
+
 void keyboardMainWindow(unsigned char key, int, int) {
     switch (key) {
     case 27:
@@ -106,6 +114,8 @@ void keyboardMainWindow(unsigned char key, int, int) {
     case 'q': std::exit(0);
     case 'P':
     case 'p': togglePause(0); break;
+    case 'M':
+    case 'm': toggleScale(); break;
     default: break;
     }
 }

@@ -9,4 +9,5 @@ int particleAt(double x, double y);
 
 void mouseMainWindow(int button, int state, int x, int y);
 void motionMainWindow(int x, int y);
+// Esc, Q and q quit; P and p pause and resume; M and m show or hide the scale.
 void keyboardMainWindow(unsigned char key, int x, int y);

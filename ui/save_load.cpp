@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "launch/example_scenes.h"
 #include "settings/settings_files.h"
 #include "sim/world_state.h"
 #include "ui/particle_editing.h"
@@ -10,17 +11,25 @@
 #include "ui/slot_editors.h"
 #include "ui/window_seam.h"
 
+namespace fs = std::filesystem;
+
 static const char* const settingsFolder = "data";
+
+static std::string numberedFile(int number) {
+    return std::string(settingsFolder) + "/" + std::to_string(number) + ".txt";
+}
 
 void saveSettings(int) {
     const NumberedSave saved = saveToFreeNumber(settingsFolder, world);
     if (!saved.written) {
         std::fprintf(stderr, "partivox: settings not saved: no file can be made in %s/ (%s)\n",
                      settingsFolder, std::strerror(saved.error));
+        showStatus(std::string("保存できません: ") + settingsFolder + "/ にファイルを作れません");
         return;
     }
     world.fileNumber = saved.number;
     syncControls();
+    showStatus(numberedFile(saved.number) + " に保存しました");
 }
 
 // Every control that mirrors a loaded value, the main window (a window
@@ -35,13 +44,38 @@ static void refreshAfterLoad() {
     applyWindowSize(0);
 }
 
+// A file named from the working folder is shown as named; one given by its
+// whole path (on the command line, or an installed scene) by its name alone.
+// A long name keeps its end, which tells numbered files apart: the status
+// line would otherwise widen the window past the edge of a narrow screen.
+static std::string shownName(const std::string& path) {
+    constexpr std::size_t longest = 32;
+    const fs::path p(path);
+    const std::string name = p.is_absolute() ? p.filename().string() : path;
+    return name.size() <= longest ? name : "..." + name.substr(name.size() - (longest - 3));
+}
+
+static void reportLoad(const std::string& path, const LoadResult& loaded) {
+    const std::string name = shownName(path);
+    if (!loaded.opened) {
+        std::error_code error;
+        showStatus(name + (fs::exists(path, error) ? " を開けません" : " がありません"));
+    } else if (!loaded.complete) {
+        showStatus(name + ": " + std::to_string(loaded.valuesTaken + 1) + " 行目で読込が止まりました");
+    } else {
+        showStatus(name + " を読み込みました");
+    }
+}
+
 // A load that fills an empty table or empties a full one acts on the run
 // state as adding the first particle or removing the last does. Without it
 // a scene loaded after the last particle was removed stood still, unpaused,
 // until the pause was pressed twice.
 bool loadSettingsFrom(const std::string& path) {
     const int countBefore = world.particleCount;
-    if (!loadSettingsFile(path, world, SizeLines::Requested).opened) return false;
+    const LoadResult loaded = loadSettingsFile(path, world, SizeLines::Requested);
+    reportLoad(path, loaded);
+    if (!loaded.opened) return false;
     refreshAfterLoad();
     followParticleCount(countBefore);
     return true;
@@ -52,6 +86,18 @@ bool settingsFileOpens(const std::string& path) {
     return openSettingsFile(input, path);
 }
 
-void loadSettings(int) {
-    loadSettingsFrom(std::string(settingsFolder) + "/" + std::to_string(world.fileNumber) + ".txt");
+void loadSettings(int) { loadSettingsFrom(numberedFile(world.fileNumber)); }
+
+bool openExampleFrom(const fs::path& installed) {
+    const ExampleScene* scene = findExampleScene(world.exampleNumber);
+    if (scene == nullptr) return false;
+    world.fileNumber = scene->number;
+    syncControls();
+    const std::string own = numberedFile(scene->number);
+    std::error_code error;
+    if (fs::exists(own, error) || !fs::exists(installed / exampleFileName(*scene), error))
+        return loadSettingsFrom(own);
+    return loadSettingsFrom((installed / exampleFileName(*scene)).string());
 }
+
+void openExample(int) { openExampleFrom(installedExamplesFolder()); }

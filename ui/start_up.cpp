@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "glui/glui.h"
+#include "glui/placement.h"
 #include "glui/window_title.h"
 #include "launch/command_line.h"
 #include "launch/user_folder.h"
@@ -62,7 +63,10 @@ const char* const help =
     "                     when missing, with data/, textdata/ and the example scenes\n"
     "  --record FILE.csv  write the conserved quantities of every displayed frame\n"
     "  --help             this text\n"
-    "  --version          the version\n";
+    "  --version          the version\n"
+    "\n"
+    "Keys in the main window: P pause and resume, M show or hide the scale (a\n"
+    "grid every 50 pixels), Q or Esc quit.\n";
 
 // The simulator's own arguments, read before any window or display is needed.
 struct Arguments {
@@ -123,6 +127,17 @@ void openMainWindow() {
     GLUI_Master.set_glutKeyboardFunc(keyboardMainWindow);
 }
 
+// On a screen too narrow for both windows side by side (a 1024 x 768
+// projector) the control window, pulled left to stay on the screen, covered
+// a quarter of the particles. There it stands in one column, which scrolls,
+// and the main window opens at the left edge, so that they meet at most.
+// From 1280 pixels on both windows stand where they always have.
+void keepTheParticlesInView() {
+    if (!stackColumnsToFit(controlWindow, world.windowWidth)) return;
+    glutSetWindow(world.mainWindow);
+    glutPositionWindow(0, 0);
+}
+
 // The main window's first reshape reports the size it was created with. A
 // file loaded before that report would have its window size overwritten by
 // it, and the first steps would fold its particles into a 500 x 500 domain.
@@ -147,6 +162,7 @@ void startUp(int& argc, char** argv) {
     initWorld();
     controlWindow = GLUI_Master.create_glui("コントロールウィンドウ", 0, 600, 0);
     buildControlPanel();
+    keepTheParticlesInView();
     controlWindow->set_main_gfx_window(world.mainWindow);
     if (!arguments.settingsFile.empty()) {
         waitForMainWindowSize();

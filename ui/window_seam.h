@@ -4,6 +4,8 @@
 // code runs without a display.
 #pragma once
 
+#include <string>
+
 // Makes the main window the current GLUT window.
 void selectMainWindow();
 // Hands the routine to the toolkit's idle processing; nullptr removes it, so
@@ -19,3 +21,5 @@ void resizeMainWindow(int width, int height);
 int largestWindowSide();
 // Shows text in the formula line of a family's slot editor (a SlotFamily).
 void setFormulaText(int family, const char* text);
+// Shows on the control window's status line what the last save or load did.
+void showStatus(const std::string& text);

@@ -40,3 +40,7 @@ int largestWindowSide() {
 void setFormulaText(int family, const char* text) {
     if (formulaTexts[family] != nullptr) formulaTexts[family]->set_text(text);
 }
+
+void showStatus(const std::string& text) {
+    if (statusText != nullptr) statusText->set_text(text.c_str());
+}
