@@ -151,7 +151,8 @@ TEST(ControlPanel, ListBoxesOfferTheirValuesByName) {
         {&w.graphAxis, 2, 0, "\x8f\xe3\x8c\xfc\x82\xab"},
     };
     const std::vector<GLUI_Listbox*> boxes = controlsOf<GLUI_Listbox>();
-    ASSERT_EQ(boxes.size(), std::size(rows));
+    // and "サンプル", whose items are the ready scenes' numbers
+    ASSERT_EQ(boxes.size(), std::size(rows) + 1);
     for (const Row& row : rows) {
         const auto box = std::find_if(boxes.begin(), boxes.end(), [&](GLUI_Listbox* b) { return b->live_var == row.variable; });
         ASSERT_NE(box, boxes.end()) << row.item;
