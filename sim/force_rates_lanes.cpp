@@ -1135,7 +1135,7 @@ void ComputeRatesLanes(const Particle* state, ParticleRate* rates) {
     // The clock only where it decides: a small world's whole computation
     // takes a few dozen of its readings.
     const Clock::time_point start = choosing ? Clock::now() : Clock::time_point{};
-    forEachBlock(blocks, threads, n, state, &L, sizeof L, computeBlock, rates, lanes);
+    forEachBlock(blocks, threads, n, state, &L, sizeof L, computeBlock, rates, n, lanes);
     if (choosing) noteWayTime(way, Clock::now() - start);
 }
 

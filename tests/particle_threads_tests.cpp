@@ -38,7 +38,7 @@ TEST(ParticleThreads, EveryParticleOnceWithTheCallersInput) {
             for (int i = 0; i < n; ++i) particles[i].x = 3 * i + threads;
             for (ParticleRate& r : rates) r = {-1, -1, -1, -1};
             const Context context = {double(n)};
-            forEachBlock((n + Size - 1) / Size, threads, n, particles, &context, sizeof context, plainBlock, rates,
+            forEachBlock((n + Size - 1) / Size, threads, n, particles, &context, sizeof context, plainBlock, rates, n,
                          Size);
             int wrong = 0;
             for (int i = 0; i < n; ++i)
@@ -72,7 +72,7 @@ TEST(ParticleThreads, AStalledHelpersBlockIsDoneByTheCallerAndItsLateResultIsDro
     for (int i = 0; i < count; ++i) particles[i].x = i;
     stalling = true;
     const Context first = {1};
-    forEachBlock(count / Size, 2, count, particles, &first, sizeof first, stallingBlock, rates, Size);
+    forEachBlock(count / Size, 2, count, particles, &first, sizeof first, stallingBlock, rates, count, Size);
     // Returned while the helper still holds its block: the caller did it.
     EXPECT_FALSE(stalledDone);
     int wrong = 0;
@@ -87,7 +87,7 @@ TEST(ParticleThreads, AStalledHelpersBlockIsDoneByTheCallerAndItsLateResultIsDro
     for (int i = 0; i < count; ++i) wrong += rates[i].dydt != i || rates[i].ax != 1;
     EXPECT_EQ(wrong, 0) << "the late helper wrote into the caller's results";
     const Context second = {2};
-    forEachBlock(count / Size, 2, count, particles, &second, sizeof second, plainBlock, rates, Size);
+    forEachBlock(count / Size, 2, count, particles, &second, sizeof second, plainBlock, rates, count, Size);
     for (int i = 0; i < count; ++i) wrong += rates[i].dydt != -i || rates[i].ax != 2;
     EXPECT_EQ(wrong, 0);
 }
@@ -105,7 +105,7 @@ TEST(ParticleThreads, JobsFarIntoALongRunStillCollectEveryBlock) {
         int wrong = 0;
         for (int job = 0; job < 16; ++job) {
             const Context context = {double(job)};
-            forEachBlock(count / Size, 3, count, particles, &context, sizeof context, plainBlock, rates, Size);
+            forEachBlock(count / Size, 3, count, particles, &context, sizeof context, plainBlock, rates, count, Size);
             for (int i = 0; i < count; ++i) wrong += rates[i].dydt != i || rates[i].ax != job;
         }
         EXPECT_EQ(wrong, 0) << "after skipping " << skip << " jobs";
