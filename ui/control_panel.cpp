@@ -10,6 +10,7 @@
 #include "ui/run_state.h"
 #include "ui/save_load.h"
 #include "ui/slot_editors.h"
+#include "ui/trails.h"
 
 GLUI* controlWindow = nullptr;
 GLUI_StaticText* formulaTexts[2] = {nullptr, nullptr};
@@ -225,6 +226,7 @@ void simulationSettings() {
     floatField(r, "シミュレーション速度", &w.simulationSpeed);
     intField(r, "表示間隔", &w.displayInterval);
     floatField(r, "右ドラッグで与える速度", &w.rightDragSpeed);
+    checkBox(r, "軌跡を表示する", &w.showTrails, 0, trailsSwitched);
     column(r);
     GLUI_Panel* size = controlWindow->add_panel_to_panel(r, "ウィンドウサイズ", GLUI_PANEL_EMBOSSED);
     intField(size, "幅", &w.requestedWidth);

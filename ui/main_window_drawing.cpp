@@ -7,6 +7,8 @@
 
 #include "sim/world_state.h"
 #include "ui/graph_view.h"
+#include "ui/trail_drawing.h"
+#include "ui/trails.h"
 #include "ui/window_seam.h"
 
 // The 40 directions of a disc's vertices, k * pi / 20 for k = 0..39.
@@ -47,6 +49,7 @@ void displayMainWindow() {
     if (!drawableSize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT))) return;
     const WorldState& w = world;
     glClear(GL_COLOR_BUFFER_BIT);
+    if (w.showGraph == 0 && w.showTrails == 1) drawTrails();
     if (w.showGraph == 0 || w.graphShowParticles == 1) {
         for (int i = 0; i < w.particleCount; ++i) {
             const Particle& p = w.particles[i];
@@ -75,6 +78,7 @@ void reshapeMainWindow(int width, int height) {
     w.requestedHeight = height;
     w.windowWidth = width;
     w.requestedWidth = width;
+    restartTrails();
     syncControls();
     glViewport(0, 0, width, height);
     glLoadIdentity();

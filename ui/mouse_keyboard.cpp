@@ -8,6 +8,7 @@
 #include "ui/graph_view.h"
 #include "ui/particle_editing.h"
 #include "ui/run_state.h"
+#include "ui/trails.h"
 #include "ui/window_seam.h"
 
 int particleAt(double x, double y) {
@@ -92,6 +93,7 @@ void motionMainWindow(int x, int y) {
     if (w.dragMode == static_cast<int>(DragMode::MoveDrag)) {
         p.x = x;
         p.y = y;
+        trailJumped(w.dragParticle);
         postMainRedisplay();
     } else if (w.dragMode == static_cast<int>(DragMode::VelocityDrag)) {
         p.vx = (x - w.dragStartX) * w.rightDragSpeed;
@@ -106,6 +108,8 @@ void keyboardMainWindow(unsigned char key, int, int) {
     case 'q': std::exit(0);
     case 'P':
     case 'p': togglePause(0); break;
+    case 'T':
+    case 't': toggleTrails(); break;
     default: break;
     }
 }

@@ -10,6 +10,7 @@
 #include "sim/world_state.h"
 #include "ui/particle_editing.h"
 #include "ui/recording.h"
+#include "ui/trails.h"
 #include "ui/window_seam.h"
 
 bool runConditionHolds() {
@@ -50,6 +51,7 @@ void idleStep() {
     if (w.frameCounter < w.displayInterval) return;
     if (w.computeConserved == 1) computeConservedQuantities();
     recordFrame(w.frameCounter);
+    if (w.showTrails == 1) sampleTrails();
     copyInfoParticle();
     w.frameCounter = 0;
     syncControls();

@@ -8,6 +8,7 @@
 #include "ui/particle_editing.h"
 #include "ui/run_state.h"
 #include "ui/slot_editors.h"
+#include "ui/trails.h"
 #include "ui/window_seam.h"
 
 static const char* const settingsFolder = "data";
@@ -43,6 +44,7 @@ static void refreshAfterLoad() {
 bool loadSettingsFrom(const std::string& path) {
     const int countBefore = world.particleCount;
     if (!loadSettingsFile(path, world, SizeLines::Requested).opened) return false;
+    restartTrails();
     refreshAfterLoad();
     followParticleCount(countBefore);
     return true;
