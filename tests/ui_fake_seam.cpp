@@ -30,3 +30,7 @@ int largestWindowSide() { return fakeSeam::largestWindowSide; }
 void setFormulaText(int family, const char* text) {
     calls.push_back("formula " + std::to_string(family) + " " + text);
 }
+
+void showChartWindow(bool shown) { calls.push_back(shown ? "chart shown" : "chart hidden"); }
+
+void postChartRedisplay() { calls.push_back("chart redisplay"); }

@@ -9,7 +9,8 @@
 
 namespace fakeSeam {
 // In order: "select", "idle step" / "idle none", "redisplay", "sync",
-// "resize W H", "formula F TEXT".
+// "resize W H", "formula F TEXT", "chart shown" / "chart hidden",
+// "chart redisplay".
 extern std::vector<std::string> calls;
 // The routine last handed over; starts as if the simulation ran.
 extern void (*idleRoutine)();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "sim/world_state.h"
+#include "ui/conserved_chart.h"
 #include "ui/graph_view.h"
 #include "ui/particle_editing.h"
 #include "ui/run_state.h"
@@ -110,6 +111,8 @@ void keyboardMainWindow(unsigned char key, int, int) {
     case 'p': togglePause(0); break;
     case 'T':
     case 't': toggleTrails(); break;
+    case 'E':
+    case 'e': toggleChart(); break;
     default: break;
     }
 }

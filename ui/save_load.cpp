@@ -5,6 +5,7 @@
 
 #include "settings/settings_files.h"
 #include "sim/world_state.h"
+#include "ui/conserved_chart.h"
 #include "ui/particle_editing.h"
 #include "ui/run_state.h"
 #include "ui/slot_editors.h"
@@ -45,6 +46,7 @@ bool loadSettingsFrom(const std::string& path) {
     const int countBefore = world.particleCount;
     if (!loadSettingsFile(path, world, SizeLines::Requested).opened) return false;
     restartTrails();
+    restartChart();
     refreshAfterLoad();
     followParticleCount(countBefore);
     return true;

@@ -23,6 +23,7 @@
 #include "ui/control_panel.h"
 #include "ui/main_window_drawing.h"
 #include "ui/mouse_keyboard.h"
+#include "ui/frame_sums.h"
 #include "ui/recording.h"
 #include "ui/save_load.h"
 
@@ -152,5 +153,5 @@ void startUp(int& argc, char** argv) {
         waitForMainWindowSize();
         loadSettingsFrom(arguments.settingsFile);
     }
-    recordFrame(0);
+    takeFrameSums(0);
 }

@@ -22,9 +22,13 @@ constexpr int MaxVertices = 2 * (TrailFrames - 1) * MaxParticles;
 Vertex vertices[MaxVertices];
 Colour colours[MaxVertices];
 
+// The oldest piece is three quarters of the way to white: faded, but a whole
+// orbit still reads as one.
+constexpr double FadeAtTheEnd = 0.75;
+
 unsigned char paler(double component, double age) {
     const double c = std::clamp(component, 0.0, 1.0);
-    return static_cast<unsigned char>(255 * (c + (1 - c) * age / TrailFrames) + 0.5);
+    return static_cast<unsigned char>(255 * (c + (1 - c) * FadeAtTheEnd * age / TrailFrames) + 0.5);
 }
 
 Colour colourAt(const Particle& p, int age) { return {paler(p.red, age), paler(p.green, age), paler(p.blue, age)}; }

@@ -19,3 +19,7 @@ void resizeMainWindow(int width, int height);
 int largestWindowSide();
 // Shows text in the formula line of a slot editor (0 external, 1 pair).
 void setFormulaText(int family, const char* text);
+// Opens the window of the conserved quantities over time, or closes it.
+void showChartWindow(bool shown);
+// Asks for a new frame of that window, if it is open.
+void postChartRedisplay();
