@@ -63,7 +63,10 @@ const char* const help =
     "                     when missing, with data/, textdata/ and the example scenes\n"
     "  --record FILE.csv  write the conserved quantities of every displayed frame\n"
     "  --help             this text\n"
-    "  --version          the version\n";
+    "  --version          the version\n"
+    "\n"
+    "Keys in the main window: P pause, T trails, E the conserved quantities over\n"
+    "time in a window of their own, Q or Esc quit.\n";
 
 // The simulator's own arguments, read before any window or display is needed.
 struct Arguments {
