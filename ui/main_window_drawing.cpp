@@ -49,7 +49,7 @@ void displayMainWindow() {
     if (!drawableSize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT))) return;
     const WorldState& w = world;
     glClear(GL_COLOR_BUFFER_BIT);
-    if (w.showGraph == 0 && w.showTrails == 1) drawTrails();
+    if (w.showGraph == 0 && w.showTrails == 1) drawTrails(w.windowWidth, w.windowHeight);
     if (w.showGraph == 0 || w.graphShowParticles == 1) {
         for (int i = 0; i < w.particleCount; ++i) {
             const Particle& p = w.particles[i];

@@ -26,6 +26,7 @@
 #include "ui/frame_sums.h"
 #include "ui/recording.h"
 #include "ui/save_load.h"
+#include "ui/trail_drawing.h"
 
 namespace {
 
@@ -149,6 +150,7 @@ void startUp(int& argc, char** argv) {
     openMainWindow();
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     initWorld();
+    setAsideTrailPicture(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
     controlWindow = GLUI_Master.create_glui("コントロールウィンドウ", 0, 600, 0);
     buildControlPanel();
     controlWindow->set_main_gfx_window(world.mainWindow);

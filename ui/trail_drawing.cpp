@@ -1,60 +1,118 @@
 #include "ui/trail_drawing.h"
 
+// glWindowPos2i is OpenGL 1.4, which the headers declare only on request.
+#define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "sim/world_state.h"
 #include "ui/trails.h"
 
 namespace {
 
-struct Vertex {
-    float x, y;
+// The trails are drawn on the processor into a picture of the window that
+// GL takes in one call: 1000 full trails are a quarter of a million pieces,
+// which Mesa's software renderer took over half a second to draw as lines.
+struct Picture {
+    std::vector<std::uint32_t> pixels;   // RGBA bytes in memory order, bottom row first
+    int capacityWidth = 0, capacityHeight = 0;
+    int width = 0, height = 0;           // of the frame being drawn
 };
-struct Colour {
-    unsigned char red, green, blue;
-};
+Picture picture;
 
-// Two vertices per piece, set aside once: a frame of 1000 full trails is a
-// quarter of a million pieces, handed to GL in one call.
-constexpr int MaxVertices = 2 * (TrailFrames - 1) * MaxParticles;
-Vertex vertices[MaxVertices];
-Colour colours[MaxVertices];
+constexpr std::uint32_t White = 0xffffffff;
 
 // The oldest piece is three quarters of the way to white: faded, but a whole
 // orbit still reads as one.
 constexpr double FadeAtTheEnd = 0.75;
 
-unsigned char paler(double component, double age) {
+std::uint32_t paler(double component, double age) {
     const double c = std::clamp(component, 0.0, 1.0);
-    return static_cast<unsigned char>(255 * (c + (1 - c) * FadeAtTheEnd * age / TrailFrames) + 0.5);
+    return static_cast<std::uint32_t>(255 * (c + (1 - c) * FadeAtTheEnd * age / TrailFrames) + 0.5);
 }
 
-Colour colourAt(const Particle& p, int age) { return {paler(p.red, age), paler(p.green, age), paler(p.blue, age)}; }
+std::uint32_t colourAt(const Particle& p, int age) {
+    const std::uint32_t red = paler(p.red, age), green = paler(p.green, age), blue = paler(p.blue, age);
+    const unsigned char bytes[4] = {static_cast<unsigned char>(red), static_cast<unsigned char>(green),
+                                    static_cast<unsigned char>(blue), 255};
+    std::uint32_t pixel;
+    std::copy(bytes, bytes + 4, reinterpret_cast<unsigned char*>(&pixel));
+    return pixel;
+}
+
+// Cuts the piece from (x0, y0) to (x1, y1) to the picture, where pixel
+// centres lie from 0 to width - 1; false when nothing of it is inside
+// (Liang and Barsky's clipping, which also refuses what is not finite).
+bool clip(double& x0, double& y0, double& x1, double& y1) {
+    double from = 0, to = 1;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {x0 + 0.5, picture.width - 0.5 - x0, y0 + 0.5, picture.height - 0.5 - y0};
+    for (int k = 0; k < 4; ++k) {
+        if (!std::isfinite(p[k]) || !std::isfinite(q[k])) return false;
+        if (p[k] == 0) {
+            if (q[k] < 0) return false;
+            continue;
+        }
+        const double t = q[k] / p[k];
+        if (p[k] < 0) from = std::max(from, t);
+        else to = std::min(to, t);
+    }
+    if (from > to) return false;
+    x1 = x0 + to * dx;
+    y1 = y0 + to * dy;
+    x0 += from * dx;
+    y0 += from * dy;
+    return true;
+}
+
+bool inside(double x, double y) {
+    return x >= -0.5 && x < picture.width - 0.5 && y >= -0.5 && y < picture.height - 0.5;
+}
+
+// (x, y) inside the picture, or on its far edges by rounding.
+void plot(double x, double y, std::uint32_t colour) {
+    const int column = std::min(static_cast<int>(x + 0.5), picture.width - 1);
+    const int row = std::min(static_cast<int>(y + 0.5), picture.height - 1);
+    picture.pixels[static_cast<std::size_t>(picture.height - 1 - row) * picture.width + column] = colour;
+}
+
+// A pixel for every pixel the piece advances along its longer axis. Most
+// pieces lie inside and span a pixel or two.
+void piece(double x0, double y0, double x1, double y1, std::uint32_t colour) {
+    if (!(inside(x0, y0) && inside(x1, y1)) && !clip(x0, y0, x1, y1)) return;
+    const double dx = x1 - x0, dy = y1 - y0;
+    const int steps = static_cast<int>(std::max(std::fabs(dx), std::fabs(dy))) + 1;
+    const double sx = dx / steps, sy = dy / steps;
+    for (int k = 0; k <= steps; ++k) plot(x0 + k * sx, y0 + k * sy, colour);
+}
 
 }  // namespace
 
-void drawTrails() {
+void setAsideTrailPicture(int width, int height) {
+    picture.capacityWidth = std::max(0, width);
+    picture.capacityHeight = std::max(0, height);
+    picture.pixels.assign(static_cast<std::size_t>(picture.capacityWidth) * picture.capacityHeight, White);
+}
+
+void drawTrails(int width, int height) {
     const WorldState& w = world;
+    picture.width = std::min(width, picture.capacityWidth);
+    picture.height = std::min(height, picture.capacityHeight);
+    if (picture.width <= 0 || picture.height <= 0) return;
+    std::fill_n(picture.pixels.begin(), static_cast<std::size_t>(picture.width) * picture.height, White);
     const int particles = std::min(trailParticles(), w.particleCount);
-    int count = 0;
     for (int age = trailLength() - 1; age > 0; --age)
         for (int i = 0; i < particles; ++i) {
             const TrailPoint newer = trailPoint(age - 1, i);
             if (!newer.joined) continue;
             const TrailPoint older = trailPoint(age, i);
-            vertices[count] = {older.x, older.y};
-            colours[count++] = colourAt(w.particles[i], age);
-            vertices[count] = {newer.x, newer.y};
-            colours[count++] = colourAt(w.particles[i], age - 1);
+            piece(older.x, older.y, newer.x, newer.y, colourAt(w.particles[i], age - 1));
         }
-    if (count == 0) return;
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glEnableClientState(GL_COLOR_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertices);
-    glColorPointer(3, GL_UNSIGNED_BYTE, 0, colours);
-    glDrawArrays(GL_LINES, 0, count);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisableClientState(GL_VERTEX_ARRAY);
+    glWindowPos2i(0, height - picture.height);
+    glDrawPixels(picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
 }
