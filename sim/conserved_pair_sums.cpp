@@ -90,6 +90,9 @@ void addPairEnergies(float& coulomb, float& otherPair) {
         if (pairs > 0) otherPair += 0.0;
         return;
     }
+    // Kept apart from the caller's floats, which the compiler must otherwise
+    // assume to be one and the same and store and load at every pair.
+    float c = coulomb, o = otherPair;
     const long pairsPerJob = MaxJobEntries * TermsPerEntry / job.termsPerPair / PairsPerBlock * PairsPerBlock;
     for (job.firstPair = 0; job.firstPair < pairs; job.firstPair += pairsPerJob) {
         job.pairs = std::min(pairsPerJob, pairs - job.firstPair);
@@ -100,8 +103,10 @@ void addPairEnergies(float& coulomb, float& otherPair) {
                      entries, PairsPerBlock * job.termsPerPair / TermsPerEntry);
         const double* term = reinterpret_cast<const double*>(jobTerms);
         for (long k = 0; k < job.pairs; ++k, term += job.termsPerPair) {
-            if (C) coulomb += term[0];
-            for (int s = 0; s < steps; ++s) otherPair += plan[s] == AddZero ? 0.0 : term[C + plan[s]];
+            if (C) c += term[0];
+            for (int s = 0; s < steps; ++s) o += plan[s] == AddZero ? 0.0 : term[C + plan[s]];
         }
     }
+    coulomb = c;
+    otherPair = o;
 }
