@@ -2,6 +2,8 @@
 
 #include <GL/glut.h>
 
+#include <climits>
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -14,6 +16,7 @@
 #include "ui/particle_editing.h"
 #include "ui/run_state.h"
 #include "ui/save_load.h"
+#include "ui/trail_drawing.h"
 #include "ui/trails.h"
 
 namespace {
@@ -135,5 +138,48 @@ TEST(Trails, StartAfreshWhenIndicesShiftOrEveryParticleMoves) {
         sampleTrails();
         row.event();
         EXPECT_EQ(trailLength(), row.framesLeft) << row.name;
+    }
+}
+
+// One red piece painted into a picture of 100 x 80: the pixels it covers, and
+// how many turn red. What lies outside is cut off, never smeared along the
+// edges, and a piece with an end that is not finite is left out.
+TEST(TrailPicture, PiecesAreCutToTheWindowAndNonFiniteOnesLeftOut) {
+    setAsideTrailPicture(100, 80);
+    struct Row {
+        double x0, y0, x1, y1;
+        int red;
+        int atX, atY;   // a pixel that must be red, when any is
+    };
+    const Row rows[] = {
+        {10, 10, 20, 10, 11, 15, 10},
+        {-50, 40, 150, 40, 100, 0, 40},
+        {50, 40, 1e8, 40, 50, 99, 40},
+        {10, -1e8, 10, 1e8, 80, 10, 79},
+        {-10, -10, -20, -30, 0, 0, 0},
+        {110, 5, 130, 90, 0, 0, 0},
+        {NAN, 0, 10, 10, 0, 0, 0},
+        {99.4, 79.4, 99.4, 79.4, 1, 99, 79},
+    };
+    for (const Row& row : rows) {
+        resetFrontEnd();
+        world.windowWidth = world.windowHeight = INT_MAX;   // no jump counts as a wrap
+        world.particleCount = 1;
+        world.particles[0] = Particle{row.x0, row.y0, 0, 0, 1, 0, 1, 0, 0, 1, 0};
+        restartTrails();
+        sampleTrails();
+        world.particles[0].x = row.x1;
+        world.particles[0].y = row.y1;
+        sampleTrails();
+        paintTrails(640, 480);
+        int red = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 100; ++x) red += trailPixel(x, y) == 0xff0000;
+        const std::string name = std::to_string(row.x0) + "," + std::to_string(row.y0) + " to " +
+                                 std::to_string(row.x1) + "," + std::to_string(row.y1);
+        EXPECT_EQ(red, row.red) << name;
+        if (row.red > 0) {
+            EXPECT_EQ(trailPixel(row.atX, row.atY), 0xff0000u) << name;
+        }
     }
 }

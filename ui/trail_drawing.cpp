@@ -99,11 +99,11 @@ void setAsideTrailPicture(int width, int height) {
     picture.pixels.assign(static_cast<std::size_t>(picture.capacityWidth) * picture.capacityHeight, White);
 }
 
-void drawTrails(int width, int height) {
+void paintTrails(int width, int height) {
     const WorldState& w = world;
-    picture.width = std::min(width, picture.capacityWidth);
-    picture.height = std::min(height, picture.capacityHeight);
-    if (picture.width <= 0 || picture.height <= 0) return;
+    picture.width = std::clamp(width, 0, picture.capacityWidth);
+    picture.height = std::clamp(height, 0, picture.capacityHeight);
+    if (picture.width == 0 || picture.height == 0) return;
     std::fill_n(picture.pixels.begin(), static_cast<std::size_t>(picture.width) * picture.height, White);
     const int particles = std::min(trailParticles(), w.particleCount);
     for (int age = trailLength() - 1; age > 0; --age)
@@ -113,6 +113,17 @@ void drawTrails(int width, int height) {
             const TrailPoint older = trailPoint(age, i);
             piece(older.x, older.y, newer.x, newer.y, colourAt(w.particles[i], age - 1));
         }
+}
+
+unsigned trailPixel(int x, int y) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(
+        &picture.pixels[static_cast<std::size_t>(picture.height - 1 - y) * picture.width + x]);
+    return static_cast<unsigned>(bytes[0]) << 16 | static_cast<unsigned>(bytes[1]) << 8 | bytes[2];
+}
+
+void drawTrails(int width, int height) {
+    paintTrails(width, height);
+    if (picture.width == 0 || picture.height == 0) return;
     glWindowPos2i(0, height - picture.height);
     glDrawPixels(picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
 }
