@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -197,6 +198,7 @@ void relax(int round) {
 
 void forEachBlock(int blocks, int threads, int particles, const Particle* state, const void* context,
                   std::size_t contextBytes, BlockRates compute, ParticleRate* rates, int entries, int size) {
+    assert(entries <= MaxJobEntries && "a job writes at most MaxJobEntries entries: the helpers' buffers hold no more");
     static int lastSnapshot = 0;
     const int helpers = std::min({threads - 1, blocks - 1, MaxHelpers});
     const int s = helpers > 0 && contextBytes <= MaxJobContext ? freeSnapshot(lastSnapshot) : -1;

@@ -99,7 +99,8 @@ bool everNonZero(Index quantity) { return chart.nonZero[quantity]; }
 
 double relativeEnergyChange() {
     if (chart.count == 0) return 0;
-    return (static_cast<double>(chart.lastEnergy) - chart.firstEnergy) / std::fabs(static_cast<double>(chart.firstEnergy));
+    const double first = chart.firstEnergy;
+    return (chart.lastEnergy - first) / std::fabs(first);
 }
 
 AxisTicks roundTicks(double low, double high, int most) {
