@@ -17,10 +17,14 @@ namespace {
 // The trails are drawn on the processor into a picture of the window that
 // GL takes in one call: 1000 full trails are a quarter of a million pieces,
 // which Mesa's software renderer took over half a second to draw as lines.
+// Only the rectangle the trails span is painted and handed over (the frame is
+// white around it), so that a few trails cost little more than lines would.
 struct Picture {
-    std::vector<std::uint32_t> pixels;   // RGBA bytes in memory order, bottom row first
+    std::vector<std::uint32_t> pixels;   // BGRA bytes in memory order (GL's own), bottom row first
     int capacityWidth = 0, capacityHeight = 0;
     int width = 0, height = 0;           // of the frame being drawn
+    int left = 0, right = -1;            // the columns and rows painted (y downwards); none while
+    int top = 0, bottom = -1;            // right < left
 };
 Picture picture;
 
@@ -37,8 +41,8 @@ std::uint32_t paler(double component, double age) {
 
 std::uint32_t colourAt(const Particle& p, int age) {
     const std::uint32_t red = paler(p.red, age), green = paler(p.green, age), blue = paler(p.blue, age);
-    const unsigned char bytes[4] = {static_cast<unsigned char>(red), static_cast<unsigned char>(green),
-                                    static_cast<unsigned char>(blue), 255};
+    const unsigned char bytes[4] = {static_cast<unsigned char>(blue), static_cast<unsigned char>(green),
+                                    static_cast<unsigned char>(red), 255};
     std::uint32_t pixel;
     std::copy(bytes, bytes + 4, reinterpret_cast<unsigned char*>(&pixel));
     return pixel;
@@ -91,6 +95,45 @@ void piece(double x0, double y0, double x1, double y1, std::uint32_t colour) {
     for (int k = 0; k <= steps; ++k) plot(x0 + k * sx, y0 + k * sy, colour);
 }
 
+
+// The pixels from `low` to `high` that `size` pixels show, or false.
+bool shown(double low, double high, int size, int& first, int& last) {
+    if (!(low <= high) || high < -0.5 || low >= size - 0.5) return false;
+    first = static_cast<int>(std::max(low, -0.5) + 0.5);
+    last = std::min(static_cast<int>(std::min(high, size - 0.5) + 0.5), size - 1);
+    return true;
+}
+
+// Calls `each(older, newer, age of newer)` for every joined piece, the oldest first.
+template <typename Each>
+void forEachPiece(int particles, Each each) {
+    for (int age = trailLength() - 1; age > 0; --age)
+        for (int i = 0; i < particles; ++i) {
+            const TrailPoint newer = trailPoint(age - 1, i);
+            if (newer.joined) each(i, trailPoint(age, i), newer, age - 1);
+        }
+}
+
+// The rectangle of pixels the finite pieces reach into, made white.
+void clearSpan(int particles) {
+    double x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    forEachPiece(particles, [&](int, const TrailPoint& a, const TrailPoint& b, int) {
+        if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(b.x) || !std::isfinite(b.y)) return;
+        x0 = std::min({x0, static_cast<double>(a.x), static_cast<double>(b.x)});
+        x1 = std::max({x1, static_cast<double>(a.x), static_cast<double>(b.x)});
+        y0 = std::min({y0, static_cast<double>(a.y), static_cast<double>(b.y)});
+        y1 = std::max({y1, static_cast<double>(a.y), static_cast<double>(b.y)});
+    });
+    if (!shown(x0, x1, picture.width, picture.left, picture.right) ||
+        !shown(y0, y1, picture.height, picture.top, picture.bottom)) {
+        picture.right = picture.left - 1;
+        return;
+    }
+    for (int y = picture.top; y <= picture.bottom; ++y)
+        std::fill_n(&picture.pixels[static_cast<std::size_t>(picture.height - 1 - y) * picture.width + picture.left],
+                    picture.right - picture.left + 1, White);
+}
+
 }  // namespace
 
 void setAsideTrailPicture(int width, int height) {
@@ -103,27 +146,32 @@ void paintTrails(int width, int height) {
     const WorldState& w = world;
     picture.width = std::clamp(width, 0, picture.capacityWidth);
     picture.height = std::clamp(height, 0, picture.capacityHeight);
-    if (picture.width == 0 || picture.height == 0) return;
-    std::fill_n(picture.pixels.begin(), static_cast<std::size_t>(picture.width) * picture.height, White);
     const int particles = std::min(trailParticles(), w.particleCount);
-    for (int age = trailLength() - 1; age > 0; --age)
-        for (int i = 0; i < particles; ++i) {
-            const TrailPoint newer = trailPoint(age - 1, i);
-            if (!newer.joined) continue;
-            const TrailPoint older = trailPoint(age, i);
-            piece(older.x, older.y, newer.x, newer.y, colourAt(w.particles[i], age - 1));
-        }
+    clearSpan(particles);
+    if (picture.right < picture.left) return;
+    forEachPiece(particles, [&](int i, const TrailPoint& older, const TrailPoint& newer, int age) {
+        piece(older.x, older.y, newer.x, newer.y, colourAt(w.particles[i], age));
+    });
 }
 
 unsigned trailPixel(int x, int y) {
+    if (x < picture.left || x > picture.right || y < picture.top || y > picture.bottom) return 0xffffff;
     const auto* bytes = reinterpret_cast<const unsigned char*>(
         &picture.pixels[static_cast<std::size_t>(picture.height - 1 - y) * picture.width + x]);
-    return static_cast<unsigned>(bytes[0]) << 16 | static_cast<unsigned>(bytes[1]) << 8 | bytes[2];
+    return static_cast<unsigned>(bytes[2]) << 16 | static_cast<unsigned>(bytes[1]) << 8 | bytes[0];
 }
 
 void drawTrails(int width, int height) {
     paintTrails(width, height);
-    if (picture.width == 0 || picture.height == 0) return;
-    glWindowPos2i(0, height - picture.height);
-    glDrawPixels(picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
+    if (picture.right < picture.left) return;
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, picture.width);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, picture.left);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, picture.height - 1 - picture.bottom);
+    glWindowPos2i(picture.left, height - 1 - picture.bottom);
+    glDrawPixels(picture.right - picture.left + 1, picture.bottom - picture.top + 1, GL_BGRA, GL_UNSIGNED_BYTE,
+                 picture.pixels.data());
+    // The labels' bitmaps are unpacked with the same settings.
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
+    glPixelStorei(GL_UNPACK_SKIP_ROWS, 0);
 }
