@@ -28,16 +28,27 @@ only_discs() {
   shot "$main" "$work/plain.rgb" && [ "$(od -An -v -tu1 -w3 "$work/plain.rgb" | grep -cv '^ *255 *255 *255$')" -lt 700 ]
 }
 
-start_partivox "$examples/100-magnetic-circles.txt"
+# A recording counts the displayed frames.
+start_partivox --record frames.csv "$examples/100-magnetic-circles.txt"
 only_discs || fail "trails were drawn before T"
-# Timed to the moment each screenshot is asked for: taking it may be slow on
-# a busy machine.
+frames() { wc -l < "$work/frames.csv"; }
+
+# The circles are whole once the charges have gone round, 251 frames after T:
+# within a second wherever the program shows 251 frames a second. A busy
+# machine shows fewer; there they must be whole as soon as that many frames
+# have been shown. Timed to the moment each screenshot is asked for, as
+# taking it may be slow.
 key_in "$main" 250 250 t
-pressed=$(date +%s%N)
-for (( asked = pressed; asked - pressed <= 1000000000; asked = $(date +%s%N) )); do
+pressed=$(date +%s%N) first_frame=$(frames)
+while :; do
+  asked=$(date +%s%N) shown=$(( $(frames) - first_frame ))
   shot "$main" "$work/trails.rgb" && circles_drawn "$work/trails.rgb" > "$work/why" && break
+  (( asked - pressed < 10000000000 )) || fail "no three circles 10 s after T: $(cat "$work/why")"
 done
-(( asked - pressed <= 1000000000 )) || fail "no three circles within a second of T: $(cat "$work/why")"
+(( shown <= 300 )) || fail "the three circles took $shown frames, not one round of 251"
+(( asked - pressed <= 1000000000 || shown * 1000000000 < 251 * (asked - pressed) )) ||
+  fail "no three circles within a second of T, at $shown frames in $(( (asked - pressed) / 1000000 )) ms"
+
 key_in "$main" 250 250 t
 eventually only_discs || fail "a second T left the trails"
 key_in "$main" 250 250 q
