@@ -33,21 +33,27 @@ start_partivox --record frames.csv "$examples/100-magnetic-circles.txt"
 only_discs || fail "trails were drawn before T"
 frames() { wc -l < "$work/frames.csv"; }
 
-# The circles are whole once the charges have gone round, 251 frames after T:
-# within a second wherever the program shows 251 frames a second. A busy
-# machine shows fewer; there they must be whole as soon as that many frames
-# have been shown. Timed to the moment each screenshot is asked for, as
-# taking it may be slow.
+# The charges go round in 251 displayed frames, so the circles are whole
+# once that many frames have been shown after T. Within a second wherever the
+# program shows 251 frames a second without trails; a busy machine may show
+# fewer, but then the trails must not be what slows the frames down.
+since() { echo $(( $(frames) - $1 )); }
+now() { date +%s%N; }
+start=$(now) first=$(frames)
+sleep 0.5
+rate_before=$(( $(since "$first") * 1000000000 / ($(now) - start) ))
 key_in "$main" 250 250 t
-pressed=$(date +%s%N) first_frame=$(frames)
-while :; do
-  asked=$(date +%s%N) shown=$(( $(frames) - first_frame ))
-  shot "$main" "$work/trails.rgb" && circles_drawn "$work/trails.rgb" > "$work/why" && break
-  (( asked - pressed < 10000000000 )) || fail "no three circles 10 s after T: $(cat "$work/why")"
+pressed=$(now) first=$(frames)
+until (( $(since "$first") >= 260 )); do
+  (( $(now) - pressed < 10000000000 )) || fail "only $(since "$first") frames in 10 s after T"
+  sleep 0.02
 done
-(( shown <= 300 )) || fail "the three circles took $shown frames, not one round of 251"
-(( asked - pressed <= 1000000000 || shown * 1000000000 < 251 * (asked - pressed) )) ||
-  fail "no three circles within a second of T, at $shown frames in $(( (asked - pressed) / 1000000 )) ms"
+took=$(( ($(now) - pressed) / 1000000 ))
+shot "$main" "$work/trails.rgb"
+circles_drawn "$work/trails.rgb" > "$work/why" || fail "no three circles after one round: $(cat "$work/why")"
+(( took <= 1000 || rate_before < 300 )) ||
+  fail "260 frames took $took ms after T, at $rate_before frames a second before it"
+echo "260 frames in $took ms after T, $rate_before frames a second before it"
 
 key_in "$main" 250 250 t
 eventually only_discs || fail "a second T left the trails"
