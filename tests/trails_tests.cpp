@@ -72,11 +72,11 @@ TEST(Trails, BreakAtAWrapOrAJumpAndNowhereElse) {
         sampleTrails();
         sampleTrails();
         ASSERT_EQ(trailLength(), 3) << row.name;
-        EXPECT_EQ(trailPoint(1, 0).joined, row.joined) << row.name;
-        EXPECT_TRUE(trailPoint(0, 0).joined) << row.name << ": only the one frame breaks";
-        EXPECT_TRUE(trailPoint(1, 1).joined) << row.name << ": the other particle";
-        EXPECT_FALSE(trailPoint(2, 0).joined) << row.name << ": the first frame starts the trail";
-        EXPECT_EQ(trailPoint(1, 0).x, static_cast<float>(world.particles[0].x)) << row.name;
+        EXPECT_EQ(trailFrame(1)[0].joined, row.joined) << row.name;
+        EXPECT_TRUE(trailFrame(0)[0].joined) << row.name << ": only the one frame breaks";
+        EXPECT_TRUE(trailFrame(1)[1].joined) << row.name << ": the other particle";
+        EXPECT_FALSE(trailFrame(2)[0].joined) << row.name << ": the first frame starts the trail";
+        EXPECT_EQ(trailFrame(1)[0].x, static_cast<float>(world.particles[0].x)) << row.name;
     }
 }
 
@@ -89,11 +89,11 @@ TEST(Trails, KeepTheLast256DisplayedFramesAndOnlyWhileShown) {
         sampleTrails();
     }
     ASSERT_EQ(trailLength(), TrailFrames);
-    EXPECT_EQ(trailPoint(0, 0).y, 299);
-    EXPECT_EQ(trailPoint(TrailFrames - 1, 0).y, 300 - TrailFrames);
+    EXPECT_EQ(trailFrame(0)[0].y, 299);
+    EXPECT_EQ(trailFrame(TrailFrames - 1)[0].y, 300 - TrailFrames);
     idleStep();   // a displayed frame takes one
-    EXPECT_EQ(trailPoint(0, 0).y, 299);
-    EXPECT_EQ(trailPoint(1, 0).y, 299);
+    EXPECT_EQ(trailFrame(0)[0].y, 299);
+    EXPECT_EQ(trailFrame(1)[0].y, 299);
     keyboardMainWindow('t', 0, 0);
     EXPECT_EQ(world.showTrails, 0);
     EXPECT_EQ(trailLength(), 0);

@@ -20,7 +20,7 @@ namespace {
 // Only the rectangle the trails span is painted and handed over (the frame is
 // white around it), so that a few trails cost little more than lines would.
 struct Picture {
-    std::vector<std::uint32_t> pixels;   // BGRA bytes in memory order (GL's own), bottom row first
+    std::vector<std::uint32_t> pixels;   // 0xAARRGGBB, bottom row first
     int capacityWidth = 0, capacityHeight = 0;
     int width = 0, height = 0;           // of the frame being drawn
     int left = 0, right = -1;            // the columns and rows painted (y downwards); none while
@@ -28,24 +28,38 @@ struct Picture {
 };
 Picture picture;
 
+// Pixels are 0xAARRGGBB words, which GL takes as they are (GL_BGRA with
+// GL_UNSIGNED_INT_8_8_8_8_REV) on any byte order.
 constexpr std::uint32_t White = 0xffffffff;
 
 // The oldest piece is three quarters of the way to white: faded, but a whole
 // orbit still reads as one.
 constexpr double FadeAtTheEnd = 0.75;
 
-std::uint32_t paler(double component, double age) {
-    const double c = std::clamp(component, 0.0, 1.0);
-    return static_cast<std::uint32_t>(255 * (c + (1 - c) * FadeAtTheEnd * age / TrailFrames) + 0.5);
-}
+// A particle's colour as whole steps of 255, taken once a frame.
+struct Shade {
+    int red, green, blue;
+};
 
-std::uint32_t colourAt(const Particle& p, int age) {
-    const std::uint32_t red = paler(p.red, age), green = paler(p.green, age), blue = paler(p.blue, age);
-    const unsigned char bytes[4] = {static_cast<unsigned char>(blue), static_cast<unsigned char>(green),
-                                    static_cast<unsigned char>(red), 255};
-    std::uint32_t pixel;
-    std::copy(bytes, bytes + 4, reinterpret_cast<unsigned char*>(&pixel));
-    return pixel;
+int level(double component) { return static_cast<int>(255 * std::clamp(component, 0.0, 1.0) + 0.5); }
+
+Shade shadeOf(const Particle& p) { return {level(p.red), level(p.green), level(p.blue)}; }
+Shade shades[MaxParticles];
+
+// How far towards white a piece of each age is, in 65536ths.
+struct Fades {
+    int toWhite[TrailFrames];
+    Fades() {
+        for (int age = 0; age < TrailFrames; ++age)
+            toWhite[age] = static_cast<int>(65536 * FadeAtTheEnd * age / TrailFrames);
+    }
+};
+const Fades fades;
+
+std::uint32_t colourAt(const Shade& s, int age) {
+    const int f = fades.toWhite[age];
+    const auto paler = [f](int c) { return static_cast<std::uint32_t>(c + ((255 - c) * f >> 16)); };
+    return 0xff000000u | paler(s.red) << 16 | paler(s.green) << 8 | paler(s.blue);
 }
 
 // Cuts the piece from (x0, y0) to (x1, y1) to the picture, where pixel
@@ -86,13 +100,17 @@ void plot(double x, double y, std::uint32_t colour) {
 }
 
 // A pixel for every pixel the piece advances along its longer axis. Most
-// pieces lie inside and span a pixel or two.
+// pieces lie inside and are shorter than a pixel: their two ends are all.
 void piece(double x0, double y0, double x1, double y1, std::uint32_t colour) {
     if (!(inside(x0, y0) && inside(x1, y1)) && !clip(x0, y0, x1, y1)) return;
     const double dx = x1 - x0, dy = y1 - y0;
     const int steps = static_cast<int>(std::max(std::fabs(dx), std::fabs(dy))) + 1;
-    const double sx = dx / steps, sy = dy / steps;
-    for (int k = 0; k <= steps; ++k) plot(x0 + k * sx, y0 + k * sy, colour);
+    plot(x0, y0, colour);
+    if (steps > 1) {
+        const double sx = dx / steps, sy = dy / steps;
+        for (int k = 1; k < steps; ++k) plot(x0 + k * sx, y0 + k * sy, colour);
+    }
+    plot(x1, y1, colour);
 }
 
 
@@ -104,14 +122,15 @@ bool shown(double low, double high, int size, int& first, int& last) {
     return true;
 }
 
-// Calls `each(older, newer, age of newer)` for every joined piece, the oldest first.
+// Calls `each(i, older, newer, age of newer)` for every joined piece, the
+// oldest first.
 template <typename Each>
 void forEachPiece(int particles, Each each) {
-    for (int age = trailLength() - 1; age > 0; --age)
-        for (int i = 0; i < particles; ++i) {
-            const TrailPoint newer = trailPoint(age - 1, i);
-            if (newer.joined) each(i, trailPoint(age, i), newer, age - 1);
-        }
+    for (int age = trailLength() - 1; age > 0; --age) {
+        const TrailPoint *older = trailFrame(age), *newer = trailFrame(age - 1);
+        for (int i = 0; i < particles; ++i)
+            if (newer[i].joined) each(i, older[i], newer[i], age - 1);
+    }
 }
 
 // The rectangle of pixels the finite pieces reach into, made white.
@@ -149,16 +168,15 @@ void paintTrails(int width, int height) {
     const int particles = std::min(trailParticles(), w.particleCount);
     clearSpan(particles);
     if (picture.right < picture.left) return;
+    for (int i = 0; i < particles; ++i) shades[i] = shadeOf(w.particles[i]);
     forEachPiece(particles, [&](int i, const TrailPoint& older, const TrailPoint& newer, int age) {
-        piece(older.x, older.y, newer.x, newer.y, colourAt(w.particles[i], age));
+        piece(older.x, older.y, newer.x, newer.y, colourAt(shades[i], age));
     });
 }
 
 unsigned trailPixel(int x, int y) {
     if (x < picture.left || x > picture.right || y < picture.top || y > picture.bottom) return 0xffffff;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(
-        &picture.pixels[static_cast<std::size_t>(picture.height - 1 - y) * picture.width + x]);
-    return static_cast<unsigned>(bytes[2]) << 16 | static_cast<unsigned>(bytes[1]) << 8 | bytes[0];
+    return picture.pixels[static_cast<std::size_t>(picture.height - 1 - y) * picture.width + x] & 0xffffff;
 }
 
 void drawTrails(int width, int height) {
@@ -168,8 +186,8 @@ void drawTrails(int width, int height) {
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, picture.left);
     glPixelStorei(GL_UNPACK_SKIP_ROWS, picture.height - 1 - picture.bottom);
     glWindowPos2i(picture.left, height - 1 - picture.bottom);
-    glDrawPixels(picture.right - picture.left + 1, picture.bottom - picture.top + 1, GL_BGRA, GL_UNSIGNED_BYTE,
-                 picture.pixels.data());
+    glDrawPixels(picture.right - picture.left + 1, picture.bottom - picture.top + 1, GL_BGRA,
+                 GL_UNSIGNED_INT_8_8_8_8_REV, picture.pixels.data());
     // The labels' bitmaps are unpacked with the same settings.
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);

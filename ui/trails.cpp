@@ -57,7 +57,7 @@ int trailLength() { return trails.length; }
 
 int trailParticles() { return trails.particles; }
 
-TrailPoint trailPoint(int age, int i) { return trails.points[slotOf(age)][i]; }
+const TrailPoint* trailFrame(int age) { return trails.points[slotOf(age)]; }
 
 void trailsSwitched(int) {
     restartTrails();

@@ -22,14 +22,16 @@ void restartTrails();
 // Frames kept, at most TrailFrames.
 int trailLength();
 
-// Particle i's position `age` frames ago (0 the newest, below trailLength()),
-// and whether the path runs on from the frame before it.
+// A particle's position in one frame, and whether its path runs on from the
+// frame before.
 struct TrailPoint {
     float x;
     float y;
     bool joined;
 };
-TrailPoint trailPoint(int age, int i);
+// The frame `age` frames ago (0 the newest, below trailLength()): one point
+// per particle, trailParticles() of them.
+const TrailPoint* trailFrame(int age);
 
 // How many particles the kept frames hold.
 int trailParticles();
