@@ -109,6 +109,7 @@ fuzz: deps
 bench: build
 	$(BIN)/partivox-bench
 	bench/interactive_loop.sh $(BIN)
+	bench/live_views.sh $(BIN)
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

@@ -1,7 +1,9 @@
 // partivox-bench: steps per second of the whole Runge-Kutta step (four force
 // computations) on fixed scenes, each measured quiet and under a competing
 // load that the benchmark starts itself (one thread spinning on its own), with
-// the default thread count and with 1 thread, beside the reference loop.
+// the default thread count and with 1 thread, beside the reference loop; then
+// the 16 conserved sums of the 1000-particle scenes per second, beside their
+// straightforward loop and beside a displayed frame's ten steps.
 //
 //   partivox-bench [--seconds S] [--only TEXT]
 //
@@ -20,6 +22,7 @@
 
 #include <time.h>
 
+#include "sim/conserved_quantities.h"
 #include "sim/force_kernels.h"
 #include "sim/time_step.h"
 #include "sim/world_init.h"
@@ -140,6 +143,43 @@ std::string figure(double stepsPerSecond) {
     return text;
 }
 
+// Calls per second of `work` over about `seconds`, the best of three thirds.
+template <typename Work>
+double callsPerSecond(Work work, double seconds) {
+    double best = 0;
+    for (int third = 0; third < 3; ++third) {
+        const auto start = std::chrono::steady_clock::now();
+        long calls = 0;
+        std::chrono::duration<double> elapsed{};
+        do {
+            work();
+            ++calls;
+            elapsed = std::chrono::steady_clock::now() - start;
+        } while (elapsed.count() < seconds / 3);
+        best = std::max(best, calls / elapsed.count());
+    }
+    return best;
+}
+
+// What computing the sums at every displayed frame costs at "表示間隔" 10.
+void conservedSums(const char* only, double seconds) {
+    std::printf("\nconserved sums per second, default threads\n\n"
+                "| scene | N | sums | straightforward sums | sums / straightforward | frames of 10 steps "
+                "| frames with sums / without |\n|---|---|---|---|---|---|---|\n");
+    for (const Scene& scene : scenes) {
+        if (scene.particles < MaxParticles || !std::strstr(scene.name, only)) continue;
+        buildScene(scene);
+        omp_set_num_threads(omp_get_num_procs());
+        float e[Conserved::Count];
+        const double sums = callsPerSecond([&] { computeConservedQuantitiesInto(e); }, seconds);
+        const double plain = callsPerSecond([&] { computeConservedQuantitiesReference(e); }, seconds);
+        const double frames = callsPerSecond([] { for (int k = 0; k < 10; ++k) advanceStep(); }, seconds);
+        std::printf("| %s | %d | %.1f | %.1f | %.1f | %.1f | %.1f %% |\n", scene.name, scene.particles, sums, plain,
+                    sums / plain, frames, 100 / (1 + frames / sums));
+        std::fflush(stdout);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +216,7 @@ int main(int argc, char** argv) {
                     referenceOne.perCpuSecond);
         std::fflush(stdout);
     }
+    conservedSums(only, seconds);
     std::printf("\nload average after: %s\n", loadAverage().c_str());
     return 0;
 }

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "sim/boundaries.h"
-#include "sim/potentials.h"
+#include "sim/conserved_pair_sums.h"
+#include "sim/conserved_pair_terms.h"
 #include "sim/world_state.h"
 
 namespace Conserved {
@@ -34,19 +34,6 @@ static void addSingleParticleTerms(Sum* e, const Particle& p, double B) {
     e[kineticEnergy] += (vx * vx + vy * vy) * 0.5 * m;
 }
 
-// Only the conservative kinds have an energy; the dissipative ones add nothing.
-static double pairSlotEnergy(const PotentialSlot& k, const Particle& pi, const Particle& pj, double dx,
-                             double dy, double r) {
-    switch (static_cast<PotentialKind>(k.kind)) {
-    case PotentialKind::ChargeProportional:
-        return pairPotential(dx, dy, k.a, k.b, k.c, r, valueQuery, k.shape) * k.strength * pi.charge * pj.charge;
-    case PotentialKind::MassProportional:
-        return pairPotential(dx, dy, k.a, k.b, k.c, r, valueQuery, k.shape) * k.strength * pi.mass * pj.mass;
-    default:
-        return 0;
-    }
-}
-
 static double externalSlotEnergy(const PotentialSlot& k, const Particle& p) {
     switch (static_cast<PotentialKind>(k.kind)) {
     case PotentialKind::ChargeProportional:
@@ -59,15 +46,10 @@ static double externalSlotEnergy(const PotentialSlot& k, const Particle& p) {
 }
 
 template <typename Sum>
-static void addPairTerms(Sum* e, const WorldState& w, const Particle& pi, const Particle& pj) {
-    const auto [dx, dy] = pairSeparation(pi, pj, w.boundaryX, w.boundaryY, w.windowWidth, w.windowHeight);
-    const double r = std::sqrt(dx * dx + dy * dy);
-    if (w.forcesEnabled == 1) {
-        const double U = pairPotential(dx, dy, w.coulombSoftening, 0, 0, r, valueQuery,
-                                       static_cast<int>(PairShape::ChargedSphere));
-        e[coulombEnergy] += U * w.coulombStrength * pi.charge * pj.charge;
-    }
-    for (const PotentialSlot& k : w.pairSlots) e[otherPairEnergy] += pairSlotEnergy(k, pi, pj, dx, dy, r);
+static void addPairTerms(Sum* e, const PairEnergySettings& s, const Particle& pi, const Particle& pj) {
+    const PairGeometry g = pairGeometry(s, pi, pj);
+    if (s.coulomb) e[coulombEnergy] += coulombPairEnergy(s, pi, pj, g.dx, g.dy, g.r);
+    for (const PotentialSlot& k : s.pairSlots) e[otherPairEnergy] += pairSlotEnergy(k, pi, pj, g.dx, g.dy, g.r);
 }
 
 // The soft walls' energy per unit mass: a step of height S at distance P
@@ -94,15 +76,7 @@ static void addExternalTerms(Sum* e, const WorldState& w, const Particle& p) {
 }
 
 template <typename Sum>
-static void computeSums(Sum* e) {
-    const WorldState& w = world;
-    for (int k = 0; k < Count; ++k) e[k] = 0;
-    const double B = w.magneticField;
-    for (int i = 0; i < w.particleCount; ++i) {
-        addSingleParticleTerms(e, w.particles[i], B);
-        for (int j = i + 1; j < w.particleCount; ++j) addPairTerms(e, w, w.particles[i], w.particles[j]);
-        addExternalTerms(e, w, w.particles[i]);
-    }
+static void addTotals(Sum* e) {
     e[totalMomentumX] = e[magneticMomentumX] + e[momentumX];
     e[totalMomentumY] = e[magneticMomentumY] + e[momentumY];
     e[totalAngularMomentum] = e[magneticAngularMomentum] + e[angularMomentum];
@@ -110,7 +84,33 @@ static void computeSums(Sum* e) {
                                           e[gravityEnergy]) + e[otherExternalEnergy]) + e[otherPairEnergy]);
 }
 
-void computeConservedQuantitiesInto(float* e) { computeSums(e); }
+template <typename Sum>
+static void computeSums(Sum* e) {
+    const WorldState& w = world;
+    const PairEnergySettings s = pairEnergySettingsFromWorld();
+    for (int k = 0; k < Count; ++k) e[k] = 0;
+    for (int i = 0; i < w.particleCount; ++i) {
+        addSingleParticleTerms(e, w.particles[i], w.magneticField);
+        for (int j = i + 1; j < w.particleCount; ++j) addPairTerms(e, s, w.particles[i], w.particles[j]);
+        addExternalTerms(e, w, w.particles[i]);
+    }
+    addTotals(e);
+}
+
+// The pair loop touches only the Coulomb and the other pair energy, and no
+// other term touches those two: they can be summed in a pass of their own.
+void computeConservedQuantitiesInto(float* e) {
+    const WorldState& w = world;
+    for (int k = 0; k < Count; ++k) e[k] = 0;
+    for (int i = 0; i < w.particleCount; ++i) {
+        addSingleParticleTerms(e, w.particles[i], w.magneticField);
+        addExternalTerms(e, w, w.particles[i]);
+    }
+    addPairEnergies(e[coulombEnergy], e[otherPairEnergy]);
+    addTotals(e);
+}
+
+void computeConservedQuantitiesReference(float* e) { computeSums(e); }
 
 void computeConservedQuantitiesInDouble(double* e) { computeSums(e); }
 

@@ -37,6 +37,10 @@ void computeConservedQuantities();
 // shows alone: a recording takes them whether or not the panel asks.
 void computeConservedQuantitiesInto(float* e);
 
+// The same sums one particle and one pair at a time, in the order they are
+// written in; computeConservedQuantitiesInto gives its bytes.
+void computeConservedQuantitiesReference(float* e);
+
 // The same sums accumulated in double precision, for measuring the time
 // step's error far below what single precision resolves.
 void computeConservedQuantitiesInDouble(double* e);

@@ -85,7 +85,7 @@ void ComputeRatesLanes(const Particle* state, ParticleRate* rates) {
     if (way == OneThread) threads = 1;
     L.wavefront = wavefrontPays(L, blocks, threads);
     L.threads = threads;
-    forEachBlock(blocks, threads, n, state, &L, sizeof L, computeBlock, rates, lanes);
+    forEachBlock(blocks, threads, n, state, &L, sizeof L, computeBlock, rates, n, lanes);
     if (choosing) finishTimedCall(way);
 }
 

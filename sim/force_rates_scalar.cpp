@@ -37,7 +37,7 @@ void computeRates(const Particle* state, ParticleRate* rates) {
     const int n = settings.s.particleCount;
     if (n <= 0) return;
     const int threads = threadsForWork(static_cast<double>(n) * n * 20);
-    forEachBlock((n + BlockSize - 1) / BlockSize, threads, n, state, &settings, sizeof settings, scalarBlock, rates,
+    forEachBlock((n + BlockSize - 1) / BlockSize, threads, n, state, &settings, sizeof settings, scalarBlock, rates, n,
                  BlockSize);
 }
 

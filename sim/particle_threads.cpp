@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -66,8 +67,8 @@ std::uint64_t lastJob = 0;
 std::atomic<std::uint64_t> finished[MaxParticles];
 
 // Each helper writes only into its own rates; the caller copies them over.
-ParticleRate helperRates[MaxHelpers][MaxParticles];
-ParticleRate callerRates[MaxParticles];
+ParticleRate helperRates[MaxHelpers][MaxJobEntries];
+ParticleRate callerRates[MaxJobEntries];
 
 // The scratch of a job the caller runs by itself.
 alignas(64) unsigned char soloScratch[JobScratchBytes];
@@ -163,24 +164,24 @@ int freeSnapshot(int previous) {
     return -1;
 }
 
-void copyBlock(const ParticleRate* from, ParticleRate* to, int block, int size, int particles) {
-    const int first = block * size, end = std::min(particles, first + size);
+void copyBlock(const ParticleRate* from, ParticleRate* to, int block, int size, int entries) {
+    const int first = block * size, end = std::min(entries, first + size);
     std::memcpy(to + first, from + first, (end - first) * sizeof(ParticleRate));
 }
 
 // Collects a block a helper took: its result if it comes within `patience`,
 // else the caller's own, computed alone from the caller's input.
-void collect(int block, int size, int particles, std::uint64_t job, Clock::duration patience,
+void collect(int block, int size, int entries, std::uint64_t job, Clock::duration patience,
              const Particle* state, const void* context, BlockRates compute, ParticleRate* rates) {
     int owner = 0;
     const auto giveUp = Clock::now() + patience;
     for (int k = 0; !isFinished(block, job, owner) && Clock::now() < giveUp; ++k) relax(k);
     if (!isFinished(block, job, owner)) {
         compute(block, state, context, nullptr, callerRates);
-        if (claimFinished(block, job, 0)) return copyBlock(callerRates, rates, block, size, particles);
+        if (claimFinished(block, job, 0)) return copyBlock(callerRates, rates, block, size, entries);
         isFinished(block, job, owner);
     }
-    copyBlock(helperRates[owner - 1], rates, block, size, particles);
+    copyBlock(helperRates[owner - 1], rates, block, size, entries);
 }
 
 }  // namespace
@@ -196,7 +197,8 @@ void relax(int round) {
 }
 
 void forEachBlock(int blocks, int threads, int particles, const Particle* state, const void* context,
-                  std::size_t contextBytes, BlockRates compute, ParticleRate* rates, int size) {
+                  std::size_t contextBytes, BlockRates compute, ParticleRate* rates, int entries, int size) {
+    assert(entries <= MaxJobEntries && "a job writes at most MaxJobEntries entries: the helpers' buffers hold no more");
     static int lastSnapshot = 0;
     const int helpers = std::min({threads - 1, blocks - 1, MaxHelpers});
     const int s = helpers > 0 && contextBytes <= MaxJobContext ? freeSnapshot(lastSnapshot) : -1;
@@ -235,7 +237,7 @@ void forEachBlock(int blocks, int threads, int particles, const Particle* state,
     // A running helper finishes its last block within about one block's time.
     const Clock::duration perBlock = ownBlocks > 0 ? (Clock::now() - start) / ownBlocks : std::chrono::microseconds(20);
     for (int b = 0; b < blocks; ++b)
-        if (!mine[b]) collect(b, size, particles, job, 2 * perBlock, state, context, compute, rates);
+        if (!mine[b]) collect(b, size, entries, job, 2 * perBlock, state, context, compute, rates);
 }
 
 void skipJobs(std::uint64_t jobs) { lastJob += jobs; }

@@ -26,8 +26,14 @@ constexpr std::size_t MaxJobContext = 2048;
 // The scratch each job gets.
 constexpr std::size_t JobScratchBytes = 128 * 1024;
 
-// Calls compute for every block from 0 to blocks - 1 and returns when rates
-// holds all of them, using at most `threads` threads, the caller's included.
+// Most entries a job may write: a force job writes one per particle, a job of
+// pair terms packs four terms into each (conserved_pair_sums.cpp).
+constexpr int MaxJobEntries = 16384;
+
+// Calls compute for every block from 0 to blocks - 1 and returns when
+// rates[0 .. entries) holds all of them, using at most `threads` threads, the
+// caller's included. Block b writes rates[b * blockSize .. (b + 1) * blockSize)
+// and nothing else; `particles` is how many entries of `state` it may read.
 // A block is computed whole by one thread, so the results never depend on the
 // thread count or the schedule. Blocks are handed out in ascending order.
 //
@@ -44,7 +50,7 @@ constexpr std::size_t JobScratchBytes = 128 * 1024;
 //
 // One caller at a time: the simulator steps from its one main thread.
 void forEachBlock(int blocks, int threads, int particles, const Particle* state, const void* context,
-                  std::size_t contextBytes, BlockRates compute, ParticleRate* rates, int blockSize);
+                  std::size_t contextBytes, BlockRates compute, ParticleRate* rates, int entries, int blockSize);
 
 // One round of a wait loop: a pause for the first rounds, then a yield, which
 // on a busy machine hands the core to whoever the system has waiting, perhaps

@@ -219,6 +219,8 @@ struct WorldState {
     double dragStartX = 0;              // where the drag began (pixels)
     double dragStartY = 0;
     int mainWindow = 0;                 // GLUT window identifier, set at start-up
+    int showTrails = 0;                 // each particle draws the path of its last frames
+    int showChart = 0;                  // the window of the conserved quantities over time is open
 };
 
 extern WorldState world;

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <omp.h>
+
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "sim/conserved_quantities.h"
 #include "tests/sim_test_particles.h"
 #include "sim/world_state.h"
+#include "tests/random_worlds.h"
 
 namespace {
 using namespace Conserved;
@@ -140,5 +145,69 @@ TEST_F(ConservedQuantities, EntriesAccumulateInSinglePrecision) {
     add(0, 0, 1, 0, 1, 0);
     add(0, 0, 1, 0, 1, 0);
     EXPECT_EQ(value(momentumX), 16777216.0f);
+}
+
+// The pair terms are computed in parallel and added in the written order: the
+// 16 values must be the straightforward sum's in every byte, at any thread
+// count, across the several jobs a large world takes.
+TEST(ConservedPairSums, GiveTheStraightforwardSumsBytesAtEveryThreadCount) {
+    RandomWorlds r;
+    const int energyKinds[] = {static_cast<int>(PotentialKind::ChargeProportional),
+                               static_cast<int>(PotentialKind::MassProportional)};
+    struct Scene {
+        const char* name;
+        std::function<void()> build;
+    };
+    const Scene scenes[] = {
+        {"Coulomb, more pairs than one job takes", [&] { r.randomWorld(400); }},
+        {"Coulomb folded across periodic edges",
+         [&] {
+             r.randomWorld(61);
+             world.coulombSoftening = 2.5f;
+             world.boundaryX = world.boundaryY = static_cast<int>(BoundaryMode::PeriodicInteracting);
+         }},
+        {"every slot with an energy, between dissipative ones",
+         [&] {
+             r.randomWorld(150);
+             for (int k = 0; k < PotentialSlotCount; ++k)
+                 r.setPairSlot(k, k % 3 == 1 ? 4 : energyKinds[k % 2], k % PairShapeCount);
+         }},
+        {"pair slots alone, forces off",
+         [&] {
+             r.randomWorld(37);
+             world.forcesEnabled = 0;
+             r.setPairSlot(6, energyKinds[1], static_cast<int>(PairShape::Morse));
+         }},
+        {"nothing with a pair energy", [&] {
+             r.randomWorld(37);
+             world.forcesEnabled = 0;
+         }},
+        // A sum that rounds to -0 in single precision: the slots without
+        // energy after it add +0 and turn it into +0; before it they do not.
+        {"a -0 sum, then slots without energy",
+         [&] {
+             r.randomWorld(9);
+             world.forcesEnabled = 0;
+             world.pairSlots[0] = {energyKinds[1], static_cast<int>(PairShape::Power), -1e-60, 0, 1, 0};
+         }},
+        {"slots without energy, then a -0 sum",
+         [&] {
+             r.randomWorld(9);
+             world.forcesEnabled = 0;
+             world.pairSlots[9] = {energyKinds[1], static_cast<int>(PairShape::Power), -1e-60, 0, 1, 0};
+         }},
+    };
+    for (const Scene& scene : scenes)
+        for (int threads : {1, 2, 3}) {
+            world = WorldState{};
+            world.coulombStrength = 10;
+            scene.build();
+            omp_set_num_threads(threads);
+            float fast[Count], reference[Count];
+            computeConservedQuantitiesInto(fast);
+            computeConservedQuantitiesReference(reference);
+            EXPECT_EQ(std::memcmp(fast, reference, sizeof fast), 0) << scene.name << ", " << threads << " threads";
+        }
+    omp_set_num_threads(omp_get_num_procs());
 }
 }  // namespace

@@ -19,6 +19,7 @@
 #include "sim/force_kernels.h"
 #include "sim/time_step.h"
 #include "sim/world_state.h"
+#include "tests/random_worlds.h"
 
 // Every operator new of this test program is counted, so a test can show that
 // a stretch of code allocates nothing.
@@ -49,9 +50,8 @@ const double infinity = std::numeric_limits<double>::infinity();
 // A build without vector kernels still has one computeRates to test.
 int kernelsToTest() { return std::max(1, forceKernelCount()); }
 
-class ForceKernels : public ::testing::TestWithParam<int> {
+class ForceKernels : public ::testing::TestWithParam<int>, protected RandomWorlds {
 protected:
-    std::mt19937 random{12345};
     ParticleRate fast[MaxParticles];
     ParticleRate reference[MaxParticles];
 
@@ -64,38 +64,6 @@ protected:
     void TearDown() override {
         useForceKernel(-1);
         omp_set_num_threads(omp_get_num_procs());
-    }
-
-    double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(random); }
-
-    double randomSign() { return uniform(0, 1) < 0.5 ? -1 : 1; }
-
-    // Particles spread over the window, every fifth in a tight cluster so that
-    // the short-range branches (softening, sphere interiors) are taken.
-    void randomWorld(int n, bool unitMasses = false) {
-        world.particleCount = n;
-        for (int i = 0; i < n; ++i) {
-            Particle& p = world.particles[i];
-            const bool clustered = i % 5 == 0;
-            p.x = clustered ? uniform(240, 243) : uniform(-20, 520);
-            p.y = clustered ? uniform(240, 243) : uniform(-20, 520);
-            p.vx = uniform(-1, 1);
-            p.vy = uniform(-1, 1);
-            p.mass = unitMasses ? 1 : uniform(0.5, 2);
-            p.charge = randomSign() * uniform(0.5, 2);
-            p.dissipation = uniform(0.5, 1.5);
-        }
-    }
-
-    void setPairSlot(int k, int kind, int shape) {
-        PotentialSlot& s = world.pairSlots[k];
-        s.kind = kind;
-        s.shape = shape;
-        s.strength = randomSign() * uniform(0.5, 5);
-        s.a = uniform(5, 60);
-        s.b = uniform(5, 40);
-        s.c = uniform(20, 100);
-        if (shape == asInt(PairShape::Power) || shape == asInt(PairShape::PowerExp)) s.a = uniform(-2.5, 2.5);
     }
 
     // The first particle whose rates differ from the reference's in any

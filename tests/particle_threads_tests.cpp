@@ -60,7 +60,7 @@ TEST(ParticleThreads, EveryParticleOnceWithTheCallersInput) {
             const int blocks = (n + Size - 1) / Size;
             lastToAHelper = threads > 1 && blocks > 1;
             lastDone = false;
-            forEachBlock(blocks, threads, n, particles, &context, sizeof context, lastBlockByAHelper, rates, Size);
+            forEachBlock(blocks, threads, n, particles, &context, sizeof context, lastBlockByAHelper, rates, n, Size);
             int wrong = 0;
             for (int i = 0; i < n; ++i)
                 wrong += rates[i].dxdt != i || rates[i].dydt != 3 * i + threads || rates[i].ax != n;
@@ -92,7 +92,7 @@ TEST(ParticleThreads, AStalledHelpersBlockIsDoneByTheCallerAndItsLateResultIsDro
     for (int i = 0; i < count; ++i) particles[i].x = i;
     stalling = true;
     const Context first = {1};
-    forEachBlock(count / Size, 2, count, particles, &first, sizeof first, stallingBlock, rates, Size);
+    forEachBlock(count / Size, 2, count, particles, &first, sizeof first, stallingBlock, rates, count, Size);
     // Returned while the helper still holds its block: the caller did it.
     EXPECT_FALSE(stalledDone);
     int wrong = 0;
@@ -107,7 +107,7 @@ TEST(ParticleThreads, AStalledHelpersBlockIsDoneByTheCallerAndItsLateResultIsDro
     for (int i = 0; i < count; ++i) wrong += rates[i].dydt != i || rates[i].ax != 1;
     EXPECT_EQ(wrong, 0) << "the late helper wrote into the caller's results";
     const Context second = {2};
-    forEachBlock(count / Size, 2, count, particles, &second, sizeof second, plainBlock, rates, Size);
+    forEachBlock(count / Size, 2, count, particles, &second, sizeof second, plainBlock, rates, count, Size);
     for (int i = 0; i < count; ++i) wrong += rates[i].dydt != -i || rates[i].ax != 2;
     EXPECT_EQ(wrong, 0);
 }
@@ -125,7 +125,7 @@ TEST(ParticleThreads, JobsFarIntoALongRunStillCollectEveryBlock) {
         int wrong = 0;
         for (int job = 0; job < 16; ++job) {
             const Context context = {double(job)};
-            forEachBlock(count / Size, 3, count, particles, &context, sizeof context, plainBlock, rates, Size);
+            forEachBlock(count / Size, 3, count, particles, &context, sizeof context, plainBlock, rates, count, Size);
             for (int i = 0; i < count; ++i) wrong += rates[i].dydt != i || rates[i].ax != job;
         }
         EXPECT_EQ(wrong, 0) << "after skipping " << skip << " jobs";

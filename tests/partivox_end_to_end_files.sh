@@ -122,6 +122,11 @@ cmp "$prepared" "$work/data/3.txt" || fail "saving the loaded file does not give
 # The list box "サンプル" is the lowest box of column 180; the status line
 # takes the rows under it. "サンプルを開く" stands centred in the rest of the
 # row right of the list box, which ends about 300 pixels from the left.
+# With the pair rollout open the window is taller than the screen and the
+# status line lies below its scrolled view: close the rollout first.
+click "$control" 100 "${header_y[5]}"
+eventually rollouts_are +++-+++- || fail "the pair rollout did not close: $rollout_signs"
+locate_file_controls
 control_shot
 locate examples_label 180 sunken -1
 examples_label[0]=30

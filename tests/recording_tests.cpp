@@ -14,6 +14,7 @@
 #include "tests/full_disk.h"
 #include "tests/temporary_folder.h"
 #include "tests/ui_fake_seam.h"
+#include "ui/frame_sums.h"
 #include "ui/recording.h"
 #include "ui/run_state.h"
 
@@ -52,7 +53,7 @@ TEST(Recording, ARowPerDisplayedFrameWrittenAtOnceWhateverThePanelShows) {
     twoCharges();
     ASSERT_EQ(startRecording(folder / "r.csv"), "");
     std::vector<std::string> expected = {seriesHeader().substr(0, seriesHeader().size() - 1), rowNow(0)};
-    recordFrame(0);
+    takeFrameSums(0);
     for (int frame = 1; frame <= 2; ++frame) {
         for (int s = 0; s < 3; ++s) idleStep();
         expected.push_back(rowNow(3 * frame));
@@ -92,7 +93,7 @@ TEST(Recording, AFailedWriteEndsTheRecordingWithOneLine) {
     TemporaryFolder folder;
     twoCharges();
     ASSERT_EQ(startRecording(folder / "r.csv"), "");
-    recordFrame(0);
+    takeFrameSums(0);
     const double x = world.particles[0].x;
     const std::string said = stderrOfWritingWithin(seriesHeader().size() + rowNow(0).size() + 20, [] {
         for (int s = 0; s < 9; ++s) idleStep();

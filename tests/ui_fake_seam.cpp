@@ -33,3 +33,7 @@ void setFormulaText(int family, const char* text) {
 }
 
 void showStatus(const std::string& text) { fakeSeam::status = text; }
+
+void showChartWindow(bool shown) { calls.push_back(shown ? "chart shown" : "chart hidden"); }
+
+void postChartRedisplay() { calls.push_back("chart redisplay"); }

@@ -9,7 +9,8 @@
 
 namespace fakeSeam {
 // In order: "select", "idle step" / "idle none", "redisplay", "sync",
-// "resize W H", "formula F TEXT".
+// "resize W H", "formula F TEXT", "chart shown" / "chart hidden",
+// "chart redisplay".
 extern std::vector<std::string> calls;
 // The status line's text, kept apart from the calls.
 extern std::string status;

@@ -8,15 +8,26 @@
 #include "settings/enum_texts.h"
 #include "sim/conserved_quantities.h"
 #include "sim/world_state.h"
+#include "ui/conserved_chart.h"
 #include "ui/graph_view.h"
 #include "ui/particle_editing.h"
 #include "ui/run_state.h"
 #include "ui/save_load.h"
 #include "ui/slot_editors.h"
+#include "ui/trails.h"
 
 GLUI* controlWindow = nullptr;
 GLUI_StaticText* formulaTexts[SlotFamilyCount] = {};
 GLUI_StaticText* statusText = nullptr;
+
+const char* const conservedLabels[Conserved::Count] = {
+    "右方向の運動量", "下方向の運動量", "時計回りの角運動量",
+    "右方向の磁場による運動量", "下方向の磁場による運動量", "時計回りの磁場による角運動量",
+    "右方向の全運動量", "下方向の全運動量", "時計回りの全角運動量",
+    "全運動エネルギー", "粒子間のクーロンエネルギー", "一様電場によるエネルギー",
+    "重力エネルギー", "その他の外場のエネルギー", "その他の粒子間のエネルギー",
+    "全エネルギー",
+};
 
 namespace {
 constexpr int EditWidth = 250;   // every edit field, read-only or not
@@ -64,20 +75,13 @@ void button(GLUI_Panel* parent, const char* label, int id, GLUI_Update_CB callba
 void conservedQuantities() {
     WorldState& w = world;
     GLUI_Panel* r = controlWindow->add_rollout("保存量", false);
-    const char* const labels[Conserved::Count] = {
-        "右方向の運動量", "下方向の運動量", "時計回りの角運動量",
-        "右方向の磁場による運動量", "下方向の磁場による運動量", "時計回りの磁場による角運動量",
-        "右方向の全運動量", "下方向の全運動量", "時計回りの全角運動量",
-        "全運動エネルギー", "粒子間のクーロンエネルギー", "一様電場によるエネルギー",
-        "重力エネルギー", "その他の外場のエネルギー", "その他の粒子間のエネルギー",
-        "全エネルギー",
-    };
     for (int k = 0; k < Conserved::Count; ++k) {
         if (k == Conserved::kineticEnergy) column(r);
-        readOnlyField(r, labels[k], &w.conservedValues[k]);
+        readOnlyField(r, conservedLabels[k], &w.conservedValues[k]);
     }
     button(r, "保存量の再計算", 0, recomputeConserved);
     checkBox(r, "保存量を計算する", &w.computeConserved);
+    checkBox(r, "時間変化のグラフを表示する", &w.showChart, 0, chartSwitched);
 }
 
 // The eleven values of a particle as both particle panels show them.
@@ -216,6 +220,7 @@ void simulationSettings() {
     floatField(r, "シミュレーション速度", &w.simulationSpeed);
     intField(r, "表示間隔", &w.displayInterval);
     floatField(r, "右ドラッグで与える速度", &w.rightDragSpeed);
+    checkBox(r, "軌跡を表示する", &w.showTrails, 0, trailsSwitched);
     checkBox(r, "目盛りを表示する", &w.showScale);
     column(r);
     GLUI_Panel* size = controlWindow->add_panel_to_panel(r, "ウィンドウサイズ", GLUI_PANEL_EMBOSSED);
@@ -233,13 +238,15 @@ void commands() {
     c->add_button("終了(Q,Esc)", 0, std::exit);
     c->add_statictext("左ドラッグで位置変更");
     c->add_statictext("右ドラッグで速度変更");
+    c->add_statictext("軌跡の表示(T)");
+    c->add_statictext("時間変化のグラフ(E)");
+    c->add_statictext("目盛りの表示(M)");
 }
 
 // The ready scenes by number and title, and under everything the line that
 // says what the last save or load did.
 void examplesAndStatus() {
     GLUI* c = controlWindow;
-    c->add_statictext("Mキーで目盛りを表示");
     GLUI_Panel* row = c->add_panel("", GLUI_PANEL_NONE);
     GLUI_Listbox* box = c->add_listbox_to_panel(row, "サンプル", &world.exampleNumber);
     for (const ExampleScene& scene : exampleScenes)

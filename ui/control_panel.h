@@ -14,5 +14,8 @@ extern GLUI_StaticText* formulaTexts[SlotFamilyCount];
 // The last line of the window: what the last save or load did.
 extern GLUI_StaticText* statusText;
 
+// The labels of the 16 fields of "保存量", in Conserved:: order.
+extern const char* const conservedLabels[16];
+
 // Builds every control into controlWindow, top to bottom.
 void buildControlPanel();

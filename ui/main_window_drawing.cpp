@@ -8,6 +8,8 @@
 #include "sim/world_state.h"
 #include "ui/graph_view.h"
 #include "ui/scale_drawing.h"
+#include "ui/trail_drawing.h"
+#include "ui/trails.h"
 #include "ui/window_seam.h"
 
 // The 40 directions of a disc's vertices, k * pi / 20 for k = 0..39.
@@ -48,6 +50,9 @@ void displayMainWindow() {
     if (!drawableSize(glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT))) return;
     const WorldState& w = world;
     glClear(GL_COLOR_BUFFER_BIT);
+    // The trails are an opaque picture of their bounding box, so the scale
+    // goes over them; both stay under the discs.
+    if (w.showGraph == 0 && w.showTrails == 1) drawTrails(w.windowWidth, w.windowHeight);
     if (w.showScale != 0) drawScale(w.windowWidth, w.windowHeight);
     if (w.showGraph == 0 || w.graphShowParticles == 1) {
         for (int i = 0; i < w.particleCount; ++i) {
@@ -77,6 +82,7 @@ void reshapeMainWindow(int width, int height) {
     w.requestedHeight = height;
     w.windowWidth = width;
     w.requestedWidth = width;
+    restartTrails();
     syncControls();
     glViewport(0, 0, width, height);
     glLoadIdentity();

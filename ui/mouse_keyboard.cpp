@@ -5,9 +5,11 @@
 #include <cstdlib>
 
 #include "sim/world_state.h"
+#include "ui/conserved_chart.h"
 #include "ui/graph_view.h"
 #include "ui/particle_editing.h"
 #include "ui/run_state.h"
+#include "ui/trails.h"
 #include "ui/window_seam.h"
 
 int particleAt(double x, double y) {
@@ -92,6 +94,7 @@ void motionMainWindow(int x, int y) {
     if (w.dragMode == static_cast<int>(DragMode::MoveDrag)) {
         p.x = x;
         p.y = y;
+        trailJumped(w.dragParticle);
         postMainRedisplay();
     } else if (w.dragMode == static_cast<int>(DragMode::VelocityDrag)) {
         p.vx = (x - w.dragStartX) * w.rightDragSpeed;
@@ -116,6 +119,10 @@ void keyboardMainWindow(unsigned char key, int, int) {
     case 'p': togglePause(0); break;
     case 'M':
     case 'm': toggleScale(); break;
+    case 'T':
+    case 't': toggleTrails(); break;
+    case 'E':
+    case 'e': toggleChart(); break;
     default: break;
     }
 }

@@ -3,6 +3,7 @@
 #include "sim/world_init.h"
 #include "sim/world_state.h"
 #include "ui/run_state.h"
+#include "ui/trails.h"
 #include "ui/window_seam.h"
 
 void copyToFloats(const Particle& p, ParticleFloats& f) {
@@ -123,7 +124,7 @@ static void act(ParticleEditAction action, int k) {
     const ParticleFloats& b = w.editValues;
     switch (action) {
     case ParticleEditAction::ShowCurrent: copyToFloats(p, w.editValues); break;
-    case ParticleEditAction::ApplyPosition: p.x = b.x; p.y = b.y; break;
+    case ParticleEditAction::ApplyPosition: p.x = b.x; p.y = b.y; trailJumped(k); break;
     case ParticleEditAction::ApplyVelocity: p.vx = b.vx; p.vy = b.vy; break;
     case ParticleEditAction::ApplyMass: p.mass = b.mass; break;
     case ParticleEditAction::ApplyCharge: p.charge = b.charge; break;
@@ -131,9 +132,9 @@ static void act(ParticleEditAction action, int k) {
     case ParticleEditAction::ApplyColour: applyColour(p); break;
     case ParticleEditAction::ApplyRadius: p.radius = b.radius; break;
     case ParticleEditAction::ApplyDissipation: p.dissipation = b.dissipation; break;
-    case ParticleEditAction::AddRandomColoured: randomiseBufferColour(); addParticle(); break;
-    case ParticleEditAction::AddParticle: addParticle(); break;
-    case ParticleEditAction::RemoveParticle: removeParticle(k); break;
+    case ParticleEditAction::AddRandomColoured: randomiseBufferColour(); addParticle(); restartTrails(); break;
+    case ParticleEditAction::AddParticle: addParticle(); restartTrails(); break;
+    case ParticleEditAction::RemoveParticle: removeParticle(k); restartTrails(); break;
     case ParticleEditAction::ZeroMomentumVelocity: zeroMomentumVelocity(k); break;
     }
 }
@@ -154,5 +155,6 @@ void particleEditButton(int id) {
 
 void placeParticlesRandomlyButton(int) {
     placeParticlesRandomly();
+    restartTrails();
     postMainRedisplay();
 }

@@ -7,7 +7,6 @@
 #include <cstring>
 
 #include "settings/file_writing.h"
-#include "sim/conserved_quantities.h"
 #include "sim/conserved_series.h"
 #include "sim/world_state.h"
 
@@ -52,12 +51,10 @@ std::string startRecording(const std::string& path) {
     return failure;
 }
 
-void recordFrame(int steps) {
+void recordFrame(int steps, const float* values) {
     if (!recording()) return;
     record.step += steps;
     record.time += steps * static_cast<double>(world.simulationSpeed);
-    float values[Conserved::Count];
-    computeConservedQuantitiesInto(values);
     const std::string row = seriesRow(record.step, record.time, values);
     if (writeWhole(record.fd, row))
         record.length += static_cast<off_t>(row.size());

@@ -9,11 +9,11 @@
 // otherwise why the file cannot be written.
 std::string startRecording(const std::string& path);
 
-// While recording: a row for the state after `steps` more steps of the
-// current step size, with the quantities computed for it whatever the
-// panel's "保存量を計算する" says. A row that cannot be written ends the
-// recording with one line on standard error; the simulation goes on.
-void recordFrame(int steps);
+// While recording: a row of `values` for the state after `steps` more steps
+// of the current step size, computed for it whatever the panel's
+// "保存量を計算する" says. A row that cannot be written ends the recording
+// with one line on standard error; the simulation goes on.
+void recordFrame(int steps, const float* values);
 
 // Whether rows are still being written.
 bool recording();

@@ -9,7 +9,8 @@
 #include "sim/time_step.h"
 #include "sim/world_state.h"
 #include "ui/particle_editing.h"
-#include "ui/recording.h"
+#include "ui/frame_sums.h"
+#include "ui/trails.h"
 #include "ui/window_seam.h"
 
 bool runConditionHolds() {
@@ -48,8 +49,8 @@ void idleStep() {
     applyBoundaries();
     w.frameCounter = w.frameCounter + 1;
     if (w.frameCounter < w.displayInterval) return;
-    if (w.computeConserved == 1) computeConservedQuantities();
-    recordFrame(w.frameCounter);
+    takeFrameSums(w.frameCounter);
+    if (w.showTrails == 1) sampleTrails();
     copyInfoParticle();
     w.frameCounter = 0;
     syncControls();

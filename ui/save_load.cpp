@@ -6,9 +6,11 @@
 #include "launch/example_scenes.h"
 #include "settings/settings_files.h"
 #include "sim/world_state.h"
+#include "ui/conserved_chart.h"
 #include "ui/particle_editing.h"
 #include "ui/run_state.h"
 #include "ui/slot_editors.h"
+#include "ui/trails.h"
 #include "ui/window_seam.h"
 
 namespace fs = std::filesystem;
@@ -76,6 +78,8 @@ bool loadSettingsFrom(const std::string& path) {
     const LoadResult loaded = loadSettingsFile(path, world, SizeLines::Requested);
     reportLoad(path, loaded);
     if (!loaded.opened) return false;
+    restartTrails();
+    restartChart();
     refreshAfterLoad();
     followParticleCount(countBefore);
     return true;

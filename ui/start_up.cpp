@@ -22,10 +22,12 @@
 #include "sim/world_init.h"
 #include "sim/world_state.h"
 #include "ui/control_panel.h"
+#include "ui/frame_sums.h"
 #include "ui/main_window_drawing.h"
 #include "ui/mouse_keyboard.h"
 #include "ui/recording.h"
 #include "ui/save_load.h"
+#include "ui/trail_drawing.h"
 
 namespace {
 
@@ -65,7 +67,8 @@ const char* const help =
     "  --help             this text\n"
     "  --version          the version\n"
     "\n"
-    "Keys in the main window: P pause and resume, M show or hide the scale (a\n"
+    "Keys in the main window: P pause and resume, T trails, E the conserved\n"
+    "quantities over time in a window of their own, M show or hide the scale (a\n"
     "grid every 50 pixels), Q or Esc quit.\n";
 
 // The simulator's own arguments, read before any window or display is needed.
@@ -160,6 +163,7 @@ void startUp(int& argc, char** argv) {
     openMainWindow();
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
     initWorld();
+    setAsideTrailPicture(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT));
     controlWindow = GLUI_Master.create_glui("コントロールウィンドウ", 0, 600, 0);
     buildControlPanel();
     keepTheParticlesInView();
@@ -168,5 +172,5 @@ void startUp(int& argc, char** argv) {
         waitForMainWindowSize();
         loadSettingsFrom(arguments.settingsFile);
     }
-    recordFrame(0);
+    takeFrameSums(0);
 }

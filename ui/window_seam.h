@@ -23,3 +23,7 @@ int largestWindowSide();
 void setFormulaText(int family, const char* text);
 // Shows on the control window's status line what the last save or load did.
 void showStatus(const std::string& text);
+// Opens the window of the conserved quantities over time, or closes it.
+void showChartWindow(bool shown);
+// Asks for a new frame of that window, if it is open.
+void postChartRedisplay();

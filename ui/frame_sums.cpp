@@ -1,0 +1,19 @@
+#include "ui/frame_sums.h"
+
+#include <algorithm>
+
+#include "sim/conserved_quantities.h"
+#include "sim/world_state.h"
+#include "ui/conserved_chart.h"
+#include "ui/recording.h"
+
+void takeFrameSums(int steps) {
+    WorldState& w = world;
+    const bool panel = w.computeConserved == 1, chart = w.showChart == 1;
+    if (!panel && !chart && !recording()) return;
+    float values[Conserved::Count];
+    computeConservedQuantitiesInto(values);
+    if (panel) std::copy(values, values + Conserved::Count, w.conservedValues);
+    recordFrame(steps, values);
+    if (chart) addChartSample(steps, values);
+}
