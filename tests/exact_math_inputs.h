@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sim/exact_math.h"
+#include "sim/exact_math_lanes.h"
 
 namespace exact_math_inputs {
 
@@ -70,6 +71,7 @@ struct Ranges {
 
 struct Function {
     const char* name;
+    ExactFunction lanes;
     double (*ours)(double, double);
     double (*library)(double, double);
     std::vector<Ranges> ranges;
@@ -116,7 +118,7 @@ inline std::vector<double> unary(std::initializer_list<double> xs) {
 }
 
 inline const Function functions[] = {
-    {"exp", [](double x, double) { return exactExp(x); }, [](double x, double) { return std::exp(x); },
+    {"exp", ExactFunction::Exp, [](double x, double) { return exactExp(x); }, [](double x, double) { return std::exp(x); },
      {{{Spread::Uniform, -60, 10}, noY}, {{Spread::Uniform, -60, 10}, noY}, {{Spread::Uniform, -60, 10}, noY},
       {{Spread::Uniform, -746, -708}, noY}, {{Spread::Uniform, 700, 710}, noY}, {anyBits, noY}},
      unary({-0x1.25d0674d08ed2p+4, -0x1.1b9c1e84ed71ap+5, -0x1.5a705a9716b2p+2,  -0x1.27000b185d7aep+5,
@@ -124,7 +126,7 @@ inline const Function functions[] = {
             0x1.c7a7fc2639ddp+2,   -0x1.407a175fd8ff8p+3, -0x1.0c0cd3fb97cc8p+4, -0x1.4cfdb2fe7019cp+4,
             -0x1.636438bf53465p+5, -0x1.dd9b63a599e64p+3, -0x1.dfc46b61b1d8p+3,  0x1.97bb0c63631dp+1,
             -0x1.632a90be820dep+5, -0x1.0b537ea662772p+5, -0x1.22ac32d0cbc0ep+5, -0x1.22af26533f74cp+3})},
-    {"pow", exactPow, [](double x, double y) { return std::pow(x, y); },
+    {"pow", ExactFunction::Pow, exactPow, [](double x, double y) { return std::pow(x, y); },
      {{{Spread::LogUniform, 1e-3, 1e3}, {Spread::Uniform, -13, 13}},
       {{Spread::LogUniform, 1e-3, 1e3}, {Spread::Uniform, -13, 13}},
       {{Spread::LogUniform, 1e-3, 1e3}, {Spread::Uniform, -13, 13}},
@@ -144,7 +146,7 @@ inline const Function functions[] = {
            0x1.f11c2652ade37p-9, -0x1.91695a01bced6p+3, 0x1.0a04a2009250cp-3,  -0x1.bd1c618207334p+2,
            -3, -677, -2, -1075, -2, -1073, -2, 1025, -0.5, 1075},
           edgeInputs(true))},
-    {"expm1", [](double x, double) { return exactExpm1(x); }, [](double x, double) { return std::expm1(x); },
+    {"expm1", ExactFunction::Expm1, [](double x, double) { return exactExpm1(x); }, [](double x, double) { return std::expm1(x); },
      {{{Spread::Uniform, -2, 0}, noY}, {{Spread::Uniform, 0, 0.35}, noY}, {{Spread::Uniform, 2, 44}, noY},
       {{Spread::Uniform, -40, 710}, noY}, {anyBits, noY}},
      unary({0x1.63eef0c9a1b14p-2, 0x1.5800b0ef2661ap-2, 0x1.240764feebf0bp-2, 0x1.462afd9751653p-2,
@@ -152,14 +154,14 @@ inline const Function functions[] = {
             0x1.5b2b47b658cd6p-2, 0x1.ec0df46ac699ap+4, 0x1.56b4e1daf37b2p-2, 0x1.2556873e1a611p-2,
             0x1.46ea63c9e1c0fp-2, 0x1.c2762e5a2a52bp-3, 0x1.3b82d1734241p-2,  -0x1.baf9dd9d619e8p-2,
             0x1.4717f4564eb56p+3, 0x1.3cacc65875cdcp+4, 0x1.1de239b5e03a6p+5, 0x1.85a6b8c4f410fp+3})},
-    {"tanh", [](double x, double) { return exactTanh(x); }, [](double x, double) { return std::tanh(x); },
+    {"tanh", ExactFunction::Tanh, [](double x, double) { return exactTanh(x); }, [](double x, double) { return std::tanh(x); },
      {{{Spread::Uniform, -25, 25}, noY}, {{Spread::Uniform, -2, 2}, noY}, {anyBits, noY}},
      unary({-0x1.fcfec50847ccp-4, -0x1.83410aeac1a14p-5, 0x1.aae736e66d21p-4,  0x1.f9738dd6c7bdcp-4,
             0x1.a8ce6f34a7efp-4,  0x1.92508c3b410ep-3,   -0x1.2fdfd9338faaap-4, -0x1.cfc9de94d4b54p-4,
             -0x1.f92d8ed31fcp-4,  -0x1.a9b1350a4b9b4p-4, 0x1.d39c19c314dp-4,    -0x1.ed4782b586bp-2,
             0x1.dc43e7e6d59ep+0,  0x1.b0e00d2c7f3bp+0,   0x1.27fee60ed824p+0,   0x1.295aad8229b5p+0,
             -0x1.dea78fe3d86dp+0, -0x1.da9a05d810edp+0,  0x1.27ae7253c13ep+0,   -0x1.4507f3c7c914p+0})},
-    {"cosh", [](double x, double) { return exactCosh(x); }, [](double x, double) { return std::cosh(x); },
+    {"cosh", ExactFunction::Cosh, [](double x, double) { return exactCosh(x); }, [](double x, double) { return std::cosh(x); },
      {{{Spread::Uniform, -30, 30}, noY}, {{Spread::Uniform, -0.35, 0.35}, noY}, {{Spread::Uniform, -711, 711}, noY},
       {anyBits, noY}},
      unary({0x1.2a60d292a949fp-2,  -0x1.2067f0f98025ap-2, -0x1.1146176e5bd8bp-2, -0x1.1e4ebe80fa0d8p-2,
