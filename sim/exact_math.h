@@ -11,6 +11,9 @@
 // Every path is ours, the rare ones (overflow, underflow, infinities, NaN,
 // negative bases) included. On a processor without the instruction each
 // fused step is the exactly rounded fma in software: slower, same bits.
+//
+// The same functions on vectors, lane for lane these bits, are in
+// sim/exact_math-inl.h.
 #pragma once
 
 double exactExp(double x);
