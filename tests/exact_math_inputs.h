@@ -35,9 +35,12 @@ inline const double inf = std::numeric_limits<double>::infinity();
 
 // The library's exp on two inputs where its build with fused multiply-add
 // and the one without differ in the last bit (this is the first's result).
+// The inputs are volatile: the compiler would compute exp of a constant
+// itself, correctly rounded.
 inline bool libraryIsTheFusedBuild() {
-    return bitsOf(std::exp(-0x1.7fb4e45418546p+4)) == bitsOf(0x1.5235a5a9749adp-35) &&
-           bitsOf(std::exp(0x1.3b56619965eap+3)) == bitsOf(0x1.297fcaeb37fcfp+14);
+    volatile double inputs[] = {-0x1.7fb4e45418546p+4, 0x1.3b56619965eap+3};
+    return bitsOf(std::exp(inputs[0])) == bitsOf(0x1.5235a5a9749adp-35) &&
+           bitsOf(std::exp(inputs[1])) == bitsOf(0x1.297fcaeb37fcfp+14);
 }
 
 inline std::uint64_t splitMix(std::uint64_t& state) {

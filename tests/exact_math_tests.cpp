@@ -4,7 +4,8 @@
 // GLIBC_TUNABLES. One step computed unfused changes only a few results in
 // 10^7 random ones, so the inputs are many, plus a stored list where the
 // library's builds with and without fused multiply-add disagree, and every
-// edge of every path. bench/exact_math_check.cpp runs 10^9 per function.
+// edge of every path. Then the vector versions against the scalar ones on
+// every instruction set. bench/exact_math_check.cpp runs 10^9 per function.
 #include <gtest/gtest.h>
 
 #include <cstring>
