@@ -256,8 +256,11 @@ HWY_INLINE hn::Vec<D> Expm1(D d, hn::Vec<D> x) {
     // x = k ln 2 + R + c. The scalar function's k = ±1 and k = 0 branches
     // give the same bits as this general one does with that k: t ln 2 is then
     // exact, and x - 0 is x.
+    // Lanes beyond |x| = 1024 (NaN too) take their results from the special
+    // cases below; their k is 0 rather than a conversion out of range.
     const V half = hn::IfThenElse(hn::Gt(x, hn::Zero(d)), hn::Set(d, 0.5), hn::Set(d, -0.5));
-    const auto nearest = hn::ConvertTo(di, hn::Add(hn::Mul(x, hn::Set(d, Expm1InvLn2)), half));
+    const V scaled = hn::Add(hn::Mul(x, hn::Set(d, Expm1InvLn2)), half);
+    const auto nearest = hn::ConvertTo(di, hn::IfThenElseZero(hn::Lt(hn::Abs(x), hn::Set(d, 1024.0)), scaled));
     const auto k = hn::IfThenElseZero(hn::Gt(w, hn::Set(di, 0x3fd62e42)), nearest);
     const V t = hn::ConvertTo(d, k);
     const V h = Fused(d, hn::Neg(t), hn::Set(d, Expm1Ln2Hi), x);
