@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "sim/exact_math_tables.h"
 
@@ -39,7 +40,7 @@ std::uint32_t highWord(double x) { return static_cast<std::uint32_t>(bitsOf(x) >
 // The biased exponent.
 std::uint32_t exponentOf(double x) { return static_cast<std::uint32_t>(bitsOf(x) >> 52) & 0x7ff; }
 
-const double infinity = fromBits(0x7ff0000000000000u);
+constexpr double infinity = std::numeric_limits<double>::infinity();
 
 // ---- exp, and the exp that pow ends with ----
 
