@@ -71,21 +71,26 @@ HWY_INLINE hn::Vec<D> Fused(D d, hn::Vec<D> a, double b, double c) {
 
 // ---- Bits ----
 
+// Bits shifted right as unsigned (one instruction on every x86 target; the
+// signed shift of 64-bit lanes is several before AVX3), in signed lanes.
+template <int Bits, class D>
+HWY_INLINE hn::Vec<hn::RebindToSigned<D>> BitsAbove(D d, hn::Vec<D> x) {
+    const hn::RebindToUnsigned<D> du;
+    (void)d;
+    return hn::BitCast(hn::RebindToSigned<D>(), hn::ShiftRight<Bits>(hn::BitCast(du, x)));
+}
+
 // The biased exponent, in the signed lanes of the same width.
 template <class D>
 HWY_INLINE hn::Vec<hn::RebindToSigned<D>> ExponentOf(D d, hn::Vec<D> x) {
-    const hn::RebindToSigned<D> di;
-    (void)d;
-    return hn::And(hn::ShiftRight<52>(hn::BitCast(di, x)), hn::Set(di, 0x7ff));
+    return hn::And(BitsAbove<52>(d, x), hn::Set(hn::RebindToSigned<D>(), 0x7ff));
 }
 
 // The high word without the sign, which the thresholds of expm1, tanh and
 // cosh are written in.
 template <class D>
 HWY_INLINE hn::Vec<hn::RebindToSigned<D>> HighWord(D d, hn::Vec<D> x) {
-    const hn::RebindToSigned<D> di;
-    (void)d;
-    return hn::And(hn::ShiftRight<32>(hn::BitCast(di, x)), hn::Set(di, 0x7fffffff));
+    return hn::And(BitsAbove<32>(d, x), hn::Set(hn::RebindToSigned<D>(), 0x7fffffff));
 }
 
 // Where signed lanes v compare so with a constant, as a mask of doubles.
@@ -175,9 +180,13 @@ HWY_INLINE void LogInTwoParts(D d, hn::Vec<D> x, hn::Vec<D>& hi, hn::Vec<D>& lo)
     const auto ix = hn::BitCast(du, x);
     const auto t = hn::Sub(ix, hn::Set(du, PowOff));
     const auto row = hn::BitCast(di, hn::ShiftLeft<2>(hn::And(hn::ShiftRight<45>(t), hn::Set(du, 127))));
-    const auto k = hn::ShiftRight<52>(hn::BitCast(di, t));  // arithmetic
+    // The top 12 bits of t as a signed number.
+    const auto k = hn::Sub(hn::Xor(hn::BitCast(di, hn::ShiftRight<52>(t)), hn::Set(di, 0x800)), hn::Set(di, 0x800));
     const V z = hn::BitCast(d, hn::Sub(ix, hn::And(t, hn::Set(du, 0xfffull << 52))));
-    const V kd = hn::ConvertTo(d, k);
+    // k in doubles through the bits of k + 1.5 2^52 (|k| < 2^12), without the
+    // integer conversion that targets before AVX3 lack.
+    const V shift = hn::Set(d, ExpShift);
+    const V kd = hn::Sub(hn::BitCast(d, hn::Add(k, hn::BitCast(di, shift))), shift);
     const V invc = hn::BitCast(d, hn::GatherIndex(du, PowLogTable, row));
     const V logc = hn::BitCast(d, hn::GatherIndex(du, PowLogTable + 2, row));
     const V logctail = hn::BitCast(d, hn::GatherIndex(du, PowLogTable + 3, row));
@@ -221,10 +230,8 @@ HWY_NOINLINE hn::Vec<D> PowOfUnusualLanes(D d, hn::Vec<D> x, hn::Vec<D> y, hn::M
 template <class D>
 HWY_INLINE hn::Vec<D> Pow(D d, hn::Vec<D> x, hn::Vec<D> y) {
     using V = hn::Vec<D>;
-    const hn::RebindToUnsigned<D> du;
-    const hn::RebindToSigned<D> di;
     // x positive, normal and finite; 2^-65 <= |y| < 2^63.
-    const auto top = hn::BitCast(di, hn::ShiftRight<52>(hn::BitCast(du, x)));
+    const auto top = BitsAbove<52>(d, x);
     const auto ey = ExponentOf(d, y);
     const hn::Mask<D> ordinary = hn::And(hn::And(AtLeast(d, top, 1), Below(d, top, 0x7ff)),
                                          hn::And(AtLeast(d, ey, 0x3be), Below(d, ey, 0x43e)));
@@ -256,13 +263,16 @@ HWY_INLINE hn::Vec<D> Expm1(D d, hn::Vec<D> x) {
     // x = k ln 2 + R + c. The scalar function's k = ±1 and k = 0 branches
     // give the same bits as this general one does with that k: t ln 2 is then
     // exact, and x - 0 is x.
-    // Lanes beyond |x| = 1024 (NaN too) take their results from the special
-    // cases below; their k is 0 rather than a conversion out of range.
+    // k truncated in doubles and read from the bits of k + 1.5 2^52 (exact
+    // for |k| < 2^51), which spares the integer conversions that targets
+    // before AVX3 lack. Lanes beyond |x| = 1024 (NaN too) take their results
+    // from the special cases below; their k is 0.
     const V half = hn::IfThenElse(hn::Gt(x, hn::Zero(d)), hn::Set(d, 0.5), hn::Set(d, -0.5));
-    const V scaled = hn::Add(hn::Mul(x, hn::Set(d, Expm1InvLn2)), half);
-    const auto nearest = hn::ConvertTo(di, hn::IfThenElseZero(hn::Lt(hn::Abs(x), hn::Set(d, 1024.0)), scaled));
-    const auto k = hn::IfThenElseZero(hn::Gt(w, hn::Set(di, 0x3fd62e42)), nearest);
-    const V t = hn::ConvertTo(d, k);
+    const hn::Mask<D> reduced = hn::And(hn::RebindMask(d, hn::Gt(w, hn::Set(di, 0x3fd62e42))),
+                                        hn::Lt(hn::Abs(x), hn::Set(d, 1024.0)));
+    const V t = hn::IfThenElseZero(reduced, hn::Trunc(hn::Add(hn::Mul(x, hn::Set(d, Expm1InvLn2)), half)));
+    const V shift = hn::Set(d, ExpShift);
+    const auto k = hn::Sub(hn::BitCast(di, hn::Add(t, shift)), hn::BitCast(di, shift));
     const V h = Fused(d, hn::Neg(t), hn::Set(d, Expm1Ln2Hi), x);
     const V l = hn::Mul(t, hn::Set(d, Expm1Ln2Lo));
     const V R = hn::Sub(h, l);
