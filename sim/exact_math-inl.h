@@ -262,11 +262,10 @@ HWY_INLINE hn::Vec<D> Expm1(D d, hn::Vec<D> x) {
     const auto w = HighWord(d, x);
     // x = k ln 2 + R + c. The scalar function's k = ±1 and k = 0 branches
     // give the same bits as this general one does with that k: t ln 2 is then
-    // exact, and x - 0 is x.
-    // k truncated in doubles and read from the bits of k + 1.5 2^52 (exact
-    // for |k| < 2^51), which spares the integer conversions that targets
-    // before AVX3 lack. Lanes beyond |x| = 1024 (NaN too) take their results
-    // from the special cases below; their k is 0.
+    // exact, and x - 0 is x. k is truncated in doubles and read from the bits
+    // of k + 1.5 2^52 (exact for |k| < 2^51), which spares the integer
+    // conversions that targets before AVX3 lack. Lanes beyond |x| = 1024
+    // (NaN too) take their results from the special cases below; their k is 0.
     const V half = hn::IfThenElse(hn::Gt(x, hn::Zero(d)), hn::Set(d, 0.5), hn::Set(d, -0.5));
     const hn::Mask<D> reduced = hn::And(hn::RebindMask(d, hn::Gt(w, hn::Set(di, 0x3fd62e42))),
                                         hn::Lt(hn::Abs(x), hn::Set(d, 1024.0)));
