@@ -15,6 +15,7 @@
 
 #include <hwy/highway.h>
 
+#include "sim/exact_math.h"
 #include "sim/force_lanes_block-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -22,7 +23,7 @@ namespace force_lanes {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// f applied to every lane of v: the C library's own function, one lane at a time.
+// f applied to every lane of v: our scalar function, one lane at a time.
 template <class F>
 HWY_INLINE V eachLane(V v, F f) {
     const D d;
@@ -34,7 +35,7 @@ HWY_INLINE V eachLane(V v, F f) {
 
 // The catalogue's value U (`value`) or gradient (gx, gy) of one slot's shape,
 // with the catalogue's operations in its order; x and y share every
-// evaluation of the C library, which gives the same bits for the same argument.
+// evaluation of our scalar functions, which give the same bits for the same argument.
 HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& gx, V& gy) {
     const D d;
     const bool value = !k.usesGradient;
@@ -60,23 +61,23 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     case static_cast<int>(PairShape::Power): {
         const V ratio = hn::Div(r, Bv);
         if (value) {
-            u = eachLane(ratio, [&](double t) { return std::pow(t, k.a); });
+            u = eachLane(ratio, [&](double t) { return exactPow(t, k.a); });
             return;
         }
-        const V p = eachLane(ratio, [&](double t) { return std::pow(t, k.a - 2); });
+        const V p = eachLane(ratio, [&](double t) { return exactPow(t, k.a - 2); });
         gx = hn::Div(hn::Mul(hn::Mul(A, dx), p), bb);
         gy = hn::Div(hn::Mul(hn::Mul(A, dy), p), bb);
         return;
     }
     case static_cast<int>(PairShape::PowerExp): {
         const V ratio = hn::Div(r, Bv);
-        const V p = eachLane(ratio, [&](double t) { return std::pow(t, k.a); });
-        const V e = eachLane(hn::Div(hn::Neg(r), C), [](double t) { return std::exp(t); });
+        const V p = eachLane(ratio, [&](double t) { return exactPow(t, k.a); });
+        const V e = eachLane(hn::Div(hn::Neg(r), C), [](double t) { return exactExp(t); });
         if (value) {
             u = hn::Mul(p, e);
             return;
         }
-        const V p2 = eachLane(ratio, [&](double t) { return std::pow(t, k.a - 2); });
+        const V p2 = eachLane(ratio, [&](double t) { return exactPow(t, k.a - 2); });
         const V bracket = hn::Sub(hn::Div(hn::Mul(A, p2), bb), hn::Div(p, hn::Mul(r, C)));
         gx = hn::Mul(hn::Mul(e, dx), bracket);
         gy = hn::Mul(hn::Mul(e, dy), bracket);
@@ -85,10 +86,10 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     case static_cast<int>(PairShape::Tanh): {
         const V t = hn::Div(hn::Sub(r, A), Bv);
         if (value) {
-            u = hn::Sub(one, eachLane(t, [](double s) { return std::tanh(s); }));
+            u = hn::Sub(one, eachLane(t, [](double s) { return exactTanh(s); }));
             return;
         }
-        const V ch = eachLane(t, [](double s) { return std::cosh(s); });
+        const V ch = eachLane(t, [](double s) { return exactCosh(s); });
         const V denominator = hn::Mul(hn::Mul(r, Bv), hn::Mul(ch, ch));
         gx = hn::Div(hn::Neg(dx), denominator);
         gy = hn::Div(hn::Neg(dy), denominator);
@@ -96,8 +97,8 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     }
     case static_cast<int>(PairShape::Morse): {
         const V aMinusR = hn::Sub(A, r);
-        const V e2 = eachLane(hn::Div(hn::Mul(hn::Set(d, 2.0), aMinusR), Bv), [](double s) { return std::exp(s); });
-        const V e1 = eachLane(hn::Div(aMinusR, Bv), [](double s) { return std::exp(s); });
+        const V e2 = eachLane(hn::Div(hn::Mul(hn::Set(d, 2.0), aMinusR), Bv), [](double s) { return exactExp(s); });
+        const V e1 = eachLane(hn::Div(aMinusR, Bv), [](double s) { return exactExp(s); });
         if (value) {
             u = hn::Sub(e2, hn::Mul(hn::Set(d, 2.0), e1));
             return;
@@ -111,7 +112,7 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     case static_cast<int>(PairShape::Gaussian): {
         const V rMinusA = hn::Sub(r, A);
         const V exponent = hn::Div(hn::Mul(hn::Mul(hn::Set(d, -0.5), rMinusA), rMinusA), bb);
-        const V g = eachLane(exponent, [](double s) { return std::exp(s); });
+        const V g = eachLane(exponent, [](double s) { return exactExp(s); });
         if (value) {
             u = g;
             return;

@@ -6,8 +6,7 @@
 // pair several times per step and must see through them.
 #pragma once
 
-#include <cmath>
-
+#include "sim/exact_math.h"
 #include "sim/world_state.h"
 
 enum class PotentialQuery : int {
@@ -18,8 +17,8 @@ enum class PotentialQuery : int {
 
 // Value or gradient of one of the step shapes tanh((s - a) / b) along s.
 inline double tanhStep(double s, double a, double b, bool gradient) {
-    if (!gradient) return std::tanh((s - a) / b);
-    double ch = std::cosh((s - a) / b);
+    if (!gradient) return exactTanh((s - a) / b);
+    double ch = exactCosh((s - a) / b);
     return (1 / b) / (ch * ch);
 }
 
@@ -80,25 +79,25 @@ inline double pairPotential(double dx, double dy, double a, double b, double c, 
         if (r >= a) return value ? 1 / r : -d / (r * r * r);
         return value ? (3 - (dx * dx + dy * dy) / (a * a)) * (0.5 / a) : -d / (a * a * a);
     case PairShape::Power:
-        if (value) return std::pow(r / b, a);
-        return a * d * std::pow(r / b, a - 2) / (b * b);
+        if (value) return exactPow(r / b, a);
+        return a * d * exactPow(r / b, a - 2) / (b * b);
     case PairShape::PowerExp:
-        if (value) return std::pow(r / b, a) * std::exp(-r / c);
-        return std::exp(-r / c) * d * (a * std::pow(r / b, a - 2) / (b * b) - std::pow(r / b, a) / (r * c));
+        if (value) return exactPow(r / b, a) * exactExp(-r / c);
+        return exactExp(-r / c) * d * (a * exactPow(r / b, a - 2) / (b * b) - exactPow(r / b, a) / (r * c));
     case PairShape::Tanh: {
         const double t = (r - a) / b;
-        if (value) return 1 - std::tanh(t);
-        const double ch = std::cosh(t);
+        if (value) return 1 - exactTanh(t);
+        const double ch = exactCosh(t);
         return -d / (r * b * (ch * ch));
     }
     case PairShape::Morse: {
-        const double e2 = std::exp(2 * (a - r) / b);
-        const double e1 = std::exp((a - r) / b);
+        const double e2 = exactExp(2 * (a - r) / b);
+        const double e1 = exactExp((a - r) / b);
         if (value) return e2 - 2 * e1;
         return (e2 - e1) * (-2 * d / (b * r));
     }
     case PairShape::Gaussian: {
-        const double g = std::exp(-0.5 * (r - a) * (r - a) / (b * b));
+        const double g = exactExp(-0.5 * (r - a) * (r - a) / (b * b));
         if (value) return g;
         return -g * (r - a) * d / (b * b * r);
     }

@@ -46,10 +46,12 @@ protected:
 
     std::string path(const std::string& name) { return folder / name; }
 
-    Outcome run(const std::string& arguments, const std::string& standardOutput = "") {
+    // `environment`: variable assignments to run it with.
+    Outcome run(const std::string& arguments, const std::string& standardOutput = "",
+                const std::string& environment = "") {
         const std::string out = standardOutput.empty() ? path("stdout") : standardOutput;
-        const std::string command = std::string(BATCH_PROGRAM) + " " + arguments + " >'" + out + "' 2>'" +
-                                    path("stderr") + "'";
+        const std::string command = environment + std::string(BATCH_PROGRAM) + " " + arguments + " >'" + out +
+                                    "' 2>'" + path("stderr") + "'";
         const int raw = std::system(command.c_str());
         return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, contents(path("stdout")), contents(path("stderr"))};
     }
@@ -106,14 +108,20 @@ WorldState busyWorld() {
     return w;
 }
 
-TEST_F(Batch, SameFileAndStepsGiveTheSameBytesWhateverTheThreadCount) {
+TEST_F(Batch, SameFileAndStepsGiveTheSameBytesWhateverTheThreadCountAndProcessor) {
     ASSERT_TRUE(writeSettingsFileAtomically(path("in.txt"), busyWorld()));
     const Outcome one = run("'" + path("in.txt") + "' '" + path("one.txt") + "' 100 --threads 1");
     const Outcome two = run("'" + path("in.txt") + "' '" + path("two.txt") + "' 100 --threads 2");
+    // The C library's builds for processors without fused multiply-add give
+    // other bits for its exp and pow; the potentials use our own.
+    const Outcome older = run("'" + path("in.txt") + "' '" + path("older.txt") + "' 100", "",
+                              "GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA ");
     ASSERT_EQ(one.status, 0) << one.err;
     ASSERT_EQ(two.status, 0) << two.err;
+    ASSERT_EQ(older.status, 0) << older.err;
     const std::string result = contents(path("one.txt"));
     EXPECT_EQ(result, contents(path("two.txt")));
+    EXPECT_EQ(result, contents(path("older.txt")));
     EXPECT_NE(result, contents(path("in.txt")));
 
     // The same as the simulator's idle routine does to the particles.
