@@ -17,6 +17,21 @@ for png in energies momenta; do
 done
 cmp -s "$work/energies.png" "$work/momenta.png" && fail "the chosen columns drew the default picture"
 
+# Names that gnuplot would run as commands were they part of its code: a
+# backquoted command, and a newline starting a line with a shell escape.
+# The touch on PATH notes any run, wherever gnuplot stands.
+mkdir "$work/bin" "$work/names" "$work/names/d\`touch PWNED\`"
+printf '#!/bin/sh\necho "$@" >> "%s/ran"\n' "$work" > "$work/bin/touch" && chmod +x "$work/bin/touch"
+cp "$work/s.csv" "$work/names/a\`touch PWNED\`.csv"
+cp "$work/s.csv" "$work/names/f"$'\n!touch PWNED\n'".csv"
+(cd "$work/names" && export PATH="$work/bin:$PATH" &&
+ "$plot" 'a`touch PWNED`.csv' a.png && "$plot" ../s.csv 'd`touch PWNED`/o.png' &&
+ "$plot" $'f\n!touch PWNED\n.csv' f.png) || fail "plots of odd names"
+[ ! -e "$work/ran" ] && [ -z "$(find "$work" -name PWNED)" ] || fail "a name ran a command: $(cat "$work/ran" 2>/dev/null)"
+for png in a d\`touch\ PWNED\`/o f; do
+  [ "$(identify -format '%m %w %h' "$work/names/$png.png")" = "PNG 800 500" ] || fail "$png.png is not an 800 x 500 PNG"
+done
+
 echo keep > "$work/kept.png"
 mkdir "$work/readonly" && chmod 555 "$work/readonly"
 refused() {  # mention args...

@@ -48,35 +48,38 @@ for c in "${columns[@]}"; do
 done
 [ "$(wc -l < "$csv")" -ge 2 ] || fail "'$csv' has no rows"
 
-# Drawn beside OUT under a temporary name and renamed over it when whole.
-# A file or folder without any write permission bit says "do not write
-# here", to the superuser too.
+# Drawn in a private folder beside OUT and renamed over it when whole. A
+# file or folder without any write permission bit says "do not write here",
+# to the superuser too.
 writable() { [ -w "$1" ] && [[ $(stat -L -c %A -- "$1") == *w* ]]; }
 folder=$(dirname -- "$out")
 [ -d "$out" ] && fail "'$out' is a directory"
 [ -d "$folder" ] || fail "cannot write '$out': no folder '$folder'"
 writable "$folder" && { [ ! -e "$out" ] || writable "$out"; } || fail "cannot write '$out': permission denied"
-tmp=$(mktemp "$folder/.partivox-plot.XXXXXX") 2>/dev/null || fail "cannot write in '$folder'"
-trap 'rm -f "$tmp"' EXIT
+private=$(mktemp -d "$folder/.partivox-plot.XXXXXX") 2>/dev/null || fail "cannot write in '$folder'"
+trap 'rm -rf "$private"' EXIT
 
-quote() { local s=${1//\\/\\\\}; printf '"%s"' "${s//\"/\\\"}"; }
+# gnuplot runs commands hidden in the text of its code (a backquoted command,
+# a line after a newline), so no name the user gave ever becomes part of it:
+# gnuplot reads data.csv, a link to the CSV, writes plot.png, and takes the
+# title as an argument, a value it never runs. Columns go by number.
+case $csv in /*) ln -s -- "$csv" "$private/data.csv" ;; *) ln -s -- "$PWD/$csv" "$private/data.csv" ;; esac
 plots=()
 for c in "${columns[@]}"; do
-  plots+=("$(quote "$csv") using \"time\":\"$c\" with lines linewidth 2 title \"$c\"")
+  for i in "${!names[@]}"; do [ "${names[i]}" = "$c" ] && break; done
+  plots+=("\"data.csv\" using 2:$((i + 1)) with lines linewidth 2 title columnheader($((i + 1)))")
 done
-joined=$(IFS=,; echo "${plots[*]}")
-
-gnuplot 2>"$tmp.err" <<GNUPLOT || { rm -f "$tmp.err"; fail "gnuplot could not draw '$csv'"; }
+cat > "$private/plot.gp" <<GNUPLOT
 set terminal pngcairo size 800,500 noenhanced font ",11"
-set output $(quote "$tmp")
+set output "plot.png"
 set datafile separator ","
-set title $(quote "$(basename -- "$csv")")
+set title ARG1
 set xlabel "time"
 set ylabel "$ylabel"
 set key outside right top
 set grid
-plot $joined
+plot $(IFS=,; echo "${plots[*]}")
 GNUPLOT
-rm -f "$tmp.err"
-chmod "$(printf '%o' $(( 0666 & ~$(umask) )))" "$tmp"
-mv -f "$tmp" "$out" 2>/dev/null || fail "cannot write '$out'"
+(cd "$private" && gnuplot -c plot.gp "$(basename -- "$csv")") 2>/dev/null || fail "gnuplot could not draw '$csv'"
+chmod "$(printf '%o' $(( 0666 & ~$(umask) )))" "$private/plot.png"
+mv -f "$private/plot.png" "$out" 2>/dev/null || fail "cannot write '$out'"
