@@ -52,4 +52,16 @@ cp "$work/kept.png" "$work/readonly.png" && chmod 444 "$work/readonly.png"
 refused "cannot write" "$work/s.csv" "$work/readonly.png"
 [ "$(cat "$work/readonly.png")" = keep ] || fail "a read-only OUT was replaced"
 [ -z "$(ls -A "$work/readonly")" ] || fail "a refused plot left a file behind"
+
+# A full disk, stood in for by a file size limit whose signal is ignored:
+# gnuplot's write fails, yet it ends with status 0 and a cut-off picture.
+cp "$work/energies.png" "$work/whole.png"
+(trap '' XFSZ; ulimit -f 8; refused "cannot draw" "$work/s.csv" "$work/whole.png" momentum_x) || exit 1
+cmp -s "$work/energies.png" "$work/whole.png" || fail "a cut-off picture replaced OUT"
+[ -z "$(find "$work" -name '.partivox-plot.*')" ] || fail "a failed plot left its folder behind"
+# An existing OUT keeps its permissions; a link stays and its target is drawn.
+chmod 640 "$work/whole.png" && ln -s whole.png "$work/link.png"
+"$plot" "$work/s.csv" "$work/link.png" momentum_x && "$plot" "$work/s.csv" "$work/x.png" momentum_x || fail "plot x"
+[ -L "$work/link.png" ] && [ "$(stat -c %a "$work/whole.png")" = 640 ] && cmp -s "$work/whole.png" "$work/x.png" ||
+  fail "OUT through a link: $(ls -l "$work/link.png" "$work/whole.png")"
 echo ok

@@ -48,16 +48,20 @@ for c in "${columns[@]}"; do
 done
 [ "$(wc -l < "$csv")" -ge 2 ] || fail "'$csv' has no rows"
 
-# Drawn in a private folder beside OUT and renamed over it when whole. A
+# Drawn in a private folder beside the file OUT names (through its links)
+# and renamed over it when whole, keeping an existing file's permissions. A
 # file or folder without any write permission bit says "do not write here",
 # to the superuser too.
 writable() { [ -w "$1" ] && [[ $(stat -L -c %A -- "$1") == *w* ]]; }
-folder=$(dirname -- "$out")
 [ -d "$out" ] && fail "'$out' is a directory"
+target=$(readlink -m -- "$out"; echo .) && target=${target%$'\n.'}
+folder=$(dirname -- "$target"; echo .) && folder=${folder%$'\n.'}
 [ -d "$folder" ] || fail "cannot write '$out': no folder '$folder'"
-writable "$folder" && { [ ! -e "$out" ] || writable "$out"; } || fail "cannot write '$out': permission denied"
+writable "$folder" && { [ ! -e "$target" ] || writable "$target"; } || fail "cannot write '$out': permission denied"
 private=$(mktemp -d "$folder/.partivox-plot.XXXXXX") 2>/dev/null || fail "cannot write in '$folder'"
 trap 'rm -rf "$private"' EXIT
+mode=$(printf '%o' $(( 0666 & ~$(umask) )))
+[ -e "$target" ] && mode=$(stat -c %a -- "$target")
 
 # gnuplot runs commands hidden in the text of its code (a backquoted command,
 # a line after a newline), so no name the user gave ever becomes part of it:
@@ -80,6 +84,10 @@ set key outside right top
 set grid
 plot $(IFS=,; echo "${plots[*]}")
 GNUPLOT
+# A full disk leaves a picture cut off where gnuplot still ends with status
+# 0: a PNG is whole only when it ends with its IEND chunk.
 (cd "$private" && gnuplot -c plot.gp "$(basename -- "$csv")") 2>/dev/null || fail "gnuplot could not draw '$csv'"
-chmod "$(printf '%o' $(( 0666 & ~$(umask) )))" "$private/plot.png"
-mv -f "$private/plot.png" "$out" 2>/dev/null || fail "cannot write '$out'"
+[ "$(tail -c 8 "$private/plot.png" | od -An -tx1 | tr -d ' \n')" = 49454e44ae426082 ] ||
+  fail "cannot draw '$out': the picture came out cut off (is the disk full?)"
+chmod "$mode" "$private/plot.png"
+mv -f "$private/plot.png" "$target" 2>/dev/null || fail "cannot write '$out'"
