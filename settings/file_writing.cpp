@@ -135,3 +135,35 @@ int openOutputStream(const std::string& path, std::string& failure) {
     if (fd < 0 && failure.empty()) failure = std::strerror(errno);
     return fd;
 }
+
+namespace {
+struct FileIdentity {
+    bool known = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    std::string name;   // of a file still to be made, in the folder of that device and inode
+};
+
+bool operator==(const FileIdentity& a, const FileIdentity& b) {
+    return a.known && b.known && a.device == b.device && a.inode == b.inode && a.name == b.name;
+}
+}  // namespace
+
+static FileIdentity identityOf(const std::string& path) {
+    struct stat info;
+    if (stat(path.c_str(), &info) == 0) return {!S_ISCHR(info.st_mode), info.st_dev, info.st_ino, ""};
+    const std::string target = followLinks(path);
+    if (target.empty() || stat(folderOf(target).c_str(), &info) != 0) return {};
+    return {true, info.st_dev, info.st_ino, target.substr(target.rfind('/') + 1)};
+}
+
+std::string sameFileAmong(const std::vector<NamedFile>& files) {
+    std::vector<FileIdentity> identities;
+    for (const NamedFile& file : files) identities.push_back(identityOf(file.path));
+    for (size_t a = 0; a < files.size(); ++a)
+        for (size_t b = 0; b < a; ++b)
+            if (identities[a] == identities[b])
+                return std::string(files[a].role) + " '" + files[a].path + "' is the same file as " + files[b].role +
+                       " '" + files[b].path + "'";
+    return "";
+}

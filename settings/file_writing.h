@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // What a file named for reading or writing may be besides a regular file. A
 // named pipe, a terminal or a device can keep a program waiting without end:
@@ -59,3 +60,19 @@ int openOutputStream(const std::string& path, std::string& failure);
 
 // Writes all of `text` at the descriptor's position; false with errno set.
 bool writeWhole(int fd, const std::string& text);
+
+// A file a program is given to read or write, and what the user called it
+// ("IN", "--series").
+struct NamedFile {
+    const char* role;
+    std::string path;
+};
+
+// Whether two of the files of one run are the same file: same device and
+// inode however they are spelt, through links and hard links; names of files
+// still to be made count as the same where they end in the same folder under
+// the same name. Called before anything is written, so that an output never
+// eats an input or another output. A character device (a terminal,
+// /dev/null) takes any number of outputs and is never the same file. Returns
+// "" when all differ, otherwise one line naming the first pair.
+std::string sameFileAmong(const std::vector<NamedFile>& files);

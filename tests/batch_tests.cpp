@@ -174,6 +174,33 @@ TEST_F(Batch, BadArgumentsAreRefused) {
     EXPECT_FALSE(exists(path("s.csv")));
 }
 
+// However they are spelt, IN, OUT and the series are three files: the series
+// over IN replaced the scene with CSV, and OUT over the series lost it.
+TEST_F(Batch, AnOutputThatIsTheSameFileAsAnotherFileOfTheRunIsRefused) {
+    ASSERT_TRUE(writeSettingsFileAtomically(path("in.txt"), WorldState{}));
+    const std::string scene = contents(path("in.txt"));
+    ASSERT_EQ(symlink("in.txt", path("link.txt").c_str()), 0);
+    ASSERT_EQ(link(path("in.txt").c_str(), path("hard.txt").c_str()), 0);
+    ASSERT_EQ(symlink("out.txt", path("dangling.csv").c_str()), 0);
+    const std::string in = "'" + path("in.txt") + "' ";
+    const std::string out = "'" + path("out.txt") + "' 3 ";
+    const struct {
+        std::string arguments;
+        const char* mention;
+    } refused[] = {
+        {in + out + "--series '" + path("in.txt") + "'", "--series"},
+        {in + out + "--series '" + path("out.txt") + "'", "--series"},
+        {in + out + "--series '" + path("dangling.csv") + "'", "the same file as OUT"},
+        {in + "'" + folder.path().string() + "/./in.txt' 3", "the same file as IN"},
+        {in + "'" + path("link.txt") + "' 3 --series '" + path("out.txt") + "'", "OUT"},
+        {in + out + "--series '" + path("hard.txt") + "'", "the same file as IN"},
+    };
+    for (const auto& r : refused) expectRefused(r.arguments, r.mention);
+    EXPECT_EQ(contents(path("in.txt")), scene);
+    // Devices such as /dev/null take any number of outputs.
+    EXPECT_EQ(run(in + "/dev/null 3 --series /dev/null").status, 0);
+}
+
 // A row at step 0, every K steps and at the last step, each holding what the
 // panel would show at that step, in digits that read back to the same float.
 TEST_F(Batch, SeriesSamplesTheConservedQuantitiesOfTheRun) {

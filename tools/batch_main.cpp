@@ -113,6 +113,15 @@ static BatchArguments parseArguments(int argc, char** argv) {
     return a;
 }
 
+// Before anything is read or written: an output over IN or over another
+// output would destroy what the run was given or has made.
+static void refuseSameFiles(const BatchArguments& a) {
+    std::vector<NamedFile> files = {{"IN", a.input}, {"OUT", a.output}};
+    if (!a.series.empty()) files.push_back({"--series", a.series});
+    const std::string same = sameFileAmong(files);
+    if (!same.empty()) fail(same);
+}
+
 // A half-read file would run silently on stale values, so anything short of
 // the whole layout is refused.
 static void loadInput(const std::string& path) {
@@ -165,6 +174,7 @@ static void reportSpeed(long long steps, double seconds) {
 int main(int argc, char** argv) {
     failWritesPastTheFileSizeLimit();
     const BatchArguments a = parseArguments(argc, argv);
+    if (!a.conservedOnly) refuseSameFiles(a);
     loadInput(a.input);
     if (a.conservedOnly) {
         printConserved();
