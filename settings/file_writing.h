@@ -49,6 +49,27 @@ bool replaceAtomically(const std::string& path, const std::string& text, mode_t 
 std::string writeOutputFile(const std::string& path, const std::string& text,
                             OtherFiles others = OtherFiles::Refused);
 
+// An output a user names, written piece by piece yet appearing whole or not
+// at all: a regular file is written under a temporary name beside it (after
+// its links) and renamed into place at the end, keeping its permissions; a
+// pipe or device is written in place.
+struct OutputFile {
+    int fd = -1;
+    std::string path;        // where it ends up, its links followed
+    std::string temporary;   // the name it is written under; "" when written in place
+};
+
+// Opens `path` for writing as writeOutputFile would write it, so that a run
+// finds out before its work that an output cannot be written. "" on
+// success, otherwise why, with nothing left behind.
+std::string beginOutput(const std::string& path, OtherFiles others, OutputFile& file);
+
+// Puts what was written in place; on failure removes it and says why.
+std::string finishOutput(OutputFile& file);
+
+// Closes the file and removes the temporary: the output stays as it was.
+void abandonOutput(OutputFile& file);
+
 // Opens a file a user names as output that is written piece by piece as it
 // comes (a recording), so that what was written survives a crash: a new file
 // gets the usual permissions, an existing one is emptied, a symbolic link is

@@ -61,9 +61,10 @@ protected:
         EXPECT_EQ(o.err.rfind("partivox-batch: ", 0), 0u) << o.err;
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
         EXPECT_NE(o.err.find(mention), std::string::npos) << o.err;
-        // Neither the file nor a temporary of it.
+        // Neither OUT nor the series, nor a temporary of either.
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            EXPECT_NE(entry.path().filename().string().rfind("out.txt", 0), 0u) << arguments;
+            for (const char* output : {"out.txt", "s.csv"})
+                EXPECT_NE(entry.path().filename().string().rfind(output, 0), 0u) << arguments;
     }
 };
 
@@ -277,7 +278,9 @@ TEST_F(Batch, UnreadableIncompleteAndUnwritableFilesAreRefused) {
         expectRefused("--conserved '" + path("count.txt") + "'", "line 21");
     }
 
-    expectRefused("'" + path("full.txt") + "' '" + path("missing/out.txt") + "' 1", path("missing/out.txt"));
+    // Found before the first step: no series is left of a run that could not end well.
+    expectRefused("'" + path("full.txt") + "' '" + path("missing/out.txt") + "' 1000 --series '" + path("s.csv") + "'",
+                  path("missing/out.txt"));
 }
 // OUT is written where it points: through a link to its target, into a
 // device or pipe in place. A directory, a file without write permission (even

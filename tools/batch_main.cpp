@@ -52,7 +52,14 @@ const char* const help =
     "  --help              this text\n"
     "  --version           the version\n";
 
+// The run's outputs, open from before the first step, so that an output
+// that cannot be written is found before the work rather than after it.
+static OutputFile seriesOutput;
+static OutputFile settingsOutput;
+
 [[noreturn]] static void fail(const std::string& message) {
+    abandonOutput(seriesOutput);
+    abandonOutput(settingsOutput);
     std::fprintf(stderr, "partivox-batch: %s\n", message.c_str());
     std::exit(2);
 }
@@ -158,8 +165,14 @@ static void runSteps(long long steps, long long every, std::string* series) {
     }
 }
 
-static void writeOutput(const std::string& path, const std::string& text) {
-    const std::string failure = writeOutputFile(path, text, OtherFiles::Used);
+static void beginOutputTo(const std::string& path, OutputFile& file) {
+    const std::string failure = beginOutput(path, OtherFiles::Used, file);
+    if (!failure.empty()) fail("cannot write '" + path + "': " + failure);
+}
+
+static void finishOutputTo(const std::string& path, OutputFile& file, const std::string& text) {
+    if (!writeWhole(file.fd, text)) fail("cannot write '" + path + "': " + std::strerror(errno));
+    const std::string failure = finishOutput(file);
     if (!failure.empty()) fail("cannot write '" + path + "': " + failure);
 }
 
@@ -181,14 +194,15 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (a.threads > 0) omp_set_num_threads(a.threads);
+    if (!a.series.empty()) beginOutputTo(a.series, seriesOutput);
+    beginOutputTo(a.output, settingsOutput);
     std::string series = seriesHeader();
     const auto start = std::chrono::steady_clock::now();
     runSteps(a.steps, a.every, a.series.empty() ? nullptr : &series);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     // The series first: a run whose series is lost leaves no OUT either.
-    if (!a.series.empty()) writeOutput(a.series, series);
-    const std::string failure = writeSettingsOutput(a.output, world);
-    if (!failure.empty()) fail("cannot write '" + a.output + "': " + failure);
+    if (!a.series.empty()) finishOutputTo(a.series, seriesOutput, series);
+    finishOutputTo(a.output, settingsOutput, settingsText(world));
     reportSpeed(a.steps, elapsed.count());
     return 0;
 }
