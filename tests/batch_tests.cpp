@@ -1,6 +1,7 @@
 // Drives the real partivox-batch program, as scripts do.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -244,6 +245,34 @@ TEST_F(Batch, SeriesSamplesTheConservedQuantitiesOfTheRun) {
         EXPECT_FALSE(std::getline(row, cell, ',')) << line;
     }
     EXPECT_FALSE(std::getline(csv, line)) << line;
+}
+
+// The most memory a command held at once, in kilobytes.
+long peakKilobytes(const std::string& command) {
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+// Rows go to the file as they come: 200 000 of them held in memory first
+// took 18 MB more than 100.
+TEST_F(Batch, ALongSeriesTakesNoMoreMemoryThanAShortOne) {
+    WorldState two;
+    two.particleCount = 2;
+    ASSERT_TRUE(writeSettingsFileAtomically(path("in.txt"), two));
+    const std::string run = std::string(BATCH_PROGRAM) + " '" + path("in.txt") + "' '" + path("out.txt") + "' ";
+    const std::string series = " --series '" + path("s.csv") + "' 2>/dev/null";
+    const long shortRun = peakKilobytes(run + "100" + series);
+    const long longRun = peakKilobytes(run + "200000" + series);
+    ASSERT_GT(shortRun, 0);
+    ASSERT_GT(longRun, 0);
+    EXPECT_LT(longRun - shortRun, 4 * 1024) << shortRun << " kB against " << longRun << " kB";
 }
 
 // The series is written like OUT and before it: where it cannot be, the run

@@ -150,19 +150,33 @@ static void printConserved() {
     if (!std::cout.flush()) fail(std::string("cannot write to standard output: ") + std::strerror(errno));
 }
 
+// Rows go out in pieces of about this size as they come: memory stays the
+// same however long the series (10^6 rows held whole took 297 MB).
+constexpr size_t seriesPiece = 1 << 16;
+
+static void writeRows(const std::string& path, std::string& rows) {
+    if (!writeWhole(seriesOutput.fd, rows)) fail("cannot write '" + path + "': " + std::strerror(errno));
+    rows.clear();
+}
+
 // What the simulator's idle routine does to the particles, once per step;
-// the series gets a row at step 0, every `every` steps and at the last step.
-static void runSteps(long long steps, long long every, std::string* series) {
+// the series (where one is open) gets a row at step 0, every `every` steps
+// and at the last step.
+static void runSteps(long long steps, long long every, const std::string& seriesPath) {
+    const bool sampled = seriesOutput.fd >= 0;
+    std::string rows = seriesHeader();
     float values[Conserved::Count];
     for (long long s = 0;; ++s) {
-        if (series != nullptr && (s % every == 0 || s == steps)) {
+        if (sampled && (s % every == 0 || s == steps)) {
             computeConservedQuantitiesInto(values);
-            *series += seriesRow(s, s * static_cast<double>(world.simulationSpeed), values);
+            rows += seriesRow(s, s * static_cast<double>(world.simulationSpeed), values);
+            if (rows.size() >= seriesPiece) writeRows(seriesPath, rows);
         }
-        if (s == steps) return;
+        if (s == steps) break;
         advanceStep();
         applyBoundaries();
     }
+    if (sampled) writeRows(seriesPath, rows);
 }
 
 static void beginOutputTo(const std::string& path, OutputFile& file) {
@@ -196,12 +210,11 @@ int main(int argc, char** argv) {
     if (a.threads > 0) omp_set_num_threads(a.threads);
     if (!a.series.empty()) beginOutputTo(a.series, seriesOutput);
     beginOutputTo(a.output, settingsOutput);
-    std::string series = seriesHeader();
     const auto start = std::chrono::steady_clock::now();
-    runSteps(a.steps, a.every, a.series.empty() ? nullptr : &series);
+    runSteps(a.steps, a.every, a.series);
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     // The series first: a run whose series is lost leaves no OUT either.
-    if (!a.series.empty()) finishOutputTo(a.series, seriesOutput, series);
+    if (!a.series.empty()) finishOutputTo(a.series, seriesOutput, "");
     finishOutputTo(a.output, settingsOutput, settingsText(world));
     reportSpeed(a.steps, elapsed.count());
     return 0;
