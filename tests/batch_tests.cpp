@@ -275,6 +275,20 @@ TEST_F(Batch, ALongSeriesTakesNoMoreMemoryThanAShortOne) {
     EXPECT_LT(longRun - shortRun, 4 * 1024) << shortRun << " kB against " << longRun << " kB";
 }
 
+// A run stopped halfway leaves OUT and the series as they were.
+TEST_F(Batch, AStoppedRunLeavesNoTemporaries) {
+    ASSERT_TRUE(writeSettingsFileAtomically(path("in.txt"), WorldState{}));
+    const std::string quoted = "'" + folder.path().string() + "'/";
+    for (const char* signal : {"TERM", "HUP"}) {
+        const std::string command = std::string(BATCH_PROGRAM) + " " + quoted + "in.txt " + quoted + "out.txt " +
+                                    "1000000000 --series " + quoted + "s.csv 2>/dev/null & " +
+                                    "for i in $(seq 200); do [ -n \"$(ls " + quoted + "s.csv.* 2>/dev/null)\" ] && break; sleep 0.05; done; " +
+                                    "kill -" + signal + " $! && ! wait $!";
+        EXPECT_EQ(std::system(command.c_str()), 0) << signal;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << signal;
+    }
+}
+
 // The series is written like OUT and before it: where it cannot be, the run
 // ends with one line, status 2 and no OUT.
 TEST_F(Batch, SeriesThatCannotBeWrittenLeavesNoOutput) {

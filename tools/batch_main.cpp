@@ -5,10 +5,12 @@
 // whatever the thread count. With --series it also writes the conserved
 // quantities every K steps as CSV.
 #include <omp.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -179,6 +181,16 @@ static void runSteps(long long steps, long long every, const std::string& series
     if (sampled) writeRows(seriesPath, rows);
 }
 
+// Ctrl-C or a kill in the middle of a long run takes the temporaries with
+// it, as any other failure does. A signal ignored from the start (Ctrl-C in
+// a script's background job) stays ignored.
+static void removeTemporariesAndStop(int signal) {
+    for (const OutputFile* file : {&seriesOutput, &settingsOutput})
+        if (!file->temporary.empty()) unlink(file->temporary.c_str());
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
 static void beginOutputTo(const std::string& path, OutputFile& file) {
     const std::string failure = beginOutput(path, OtherFiles::Used, file);
     if (!failure.empty()) fail("cannot write '" + path + "': " + failure);
@@ -208,6 +220,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (a.threads > 0) omp_set_num_threads(a.threads);
+    for (int signal : {SIGINT, SIGTERM, SIGHUP})
+        if (std::signal(signal, removeTemporariesAndStop) == SIG_IGN) std::signal(signal, SIG_IGN);
     if (!a.series.empty()) beginOutputTo(a.series, seriesOutput);
     beginOutputTo(a.output, settingsOutput);
     const auto start = std::chrono::steady_clock::now();
