@@ -28,10 +28,19 @@ key_in "$main" 250 250 q
 wait_exit
 [ "$status" = 0 ] || fail "q ended with status $status"
 
+# Refused before any window opens, with one line and status 2.
 mkdir "$work/readonly" && chmod 555 "$work/readonly"
-status=0
-(cd "$work" && exec "$partivox" --record readonly/r.csv) 2> "$work/err" || status=$?
-[ "$status" = 2 ] || fail "an unwritable recording started with status $status"
-[ "$(wc -l < "$work/err")" = 1 ] && grep -q "cannot record to 'readonly/r.csv'" "$work/err" ||
-  fail "refusal said: $(cat "$work/err")"
+cp "$examples/100-magnetic-circles.txt" "$work/scene.txt"
+ln -s scene.txt "$work/link.txt"
+refused() {  # mention arguments...
+  local mention=$1 status=0
+  shift
+  (cd "$work" && exec timeout 20 "$partivox" "$@") 2> "$work/err" || status=$?
+  [ "$status" = 2 ] || fail "partivox $* started with status $status"
+  [ "$(wc -l < "$work/err")" = 1 ] && grep -qF -- "$mention" "$work/err" || fail "partivox $*: $(cat "$work/err")"
+}
+refused "cannot record to 'readonly/r.csv'" --record readonly/r.csv
+refused "--record 'scene.txt' is the same file as FILE 'scene.txt'" --record scene.txt scene.txt
+refused "is the same file as FILE" --record link.txt "$work/scene.txt"
+cmp -s "$examples/100-magnetic-circles.txt" "$work/scene.txt" || fail "a refused recording changed the scene"
 echo ok

@@ -94,6 +94,15 @@ Arguments readArguments(int argc, char** argv) {
         std::fprintf(stderr, "partivox: cannot open settings file '%s'\n", files[0]);
         std::exit(2);
     }
+    // The recording is emptied at start: over FILE it would leave CSV where
+    // the scene was, and a random world in the window.
+    if (!arguments.recordFile.empty()) {
+        const std::string same = sameFileAmong({{"FILE", files[0]}, {"--record", arguments.recordFile}});
+        if (!same.empty()) {
+            std::fprintf(stderr, "partivox: %s\n", same.c_str());
+            std::exit(2);
+        }
+    }
     arguments.settingsFile = std::filesystem::absolute(files[0]).string();
     return arguments;
 }
