@@ -140,7 +140,7 @@ TEST_F(Batch, ConservedQuantitiesOfAFile) {
     world.magneticField = 0.5f;
     world.coulombStrength = 1;
     ASSERT_TRUE(writeSettingsFileAtomically(path("in.txt"), world));
-    const Outcome o = run("--conserved '" + path("in.txt") + "'");
+    const Outcome o = run("--conserved -- '" + path("in.txt") + "'");
     ASSERT_EQ(o.status, 0) << o.err;
     std::istringstream lines(o.out);
     std::vector<double> values;
@@ -167,12 +167,16 @@ TEST_F(Batch, BadArgumentsAreRefused) {
     expectRefused(in + out + "-1", "STEPS");
     expectRefused(in + out + "10x", "STEPS");
     expectRefused(in + out + "10 --threads 0", "--threads");
-    expectRefused(in + out + "10 --threads", "usage");
+    expectRefused(in + out + "10 --threads", "--threads needs a number");
+    expectRefused(in + out + "' +5'", "STEPS");
     expectRefused(in + out + "10 --fast 2", "unknown option '--fast'");
     expectRefused("--conserved", "usage");
     expectRefused(in + out + "10 --every 5", "--every needs --series");
     expectRefused(in + out + "10 --series '" + path("s.csv") + "' --every 0", "--every");
-    expectRefused(in + out + "10 --series", "usage");
+    expectRefused(in + out + "10 --series", "--series needs a file name");
+    expectRefused(in + out + "10 --series ''", "--series needs a file name");
+    expectRefused(in + out + "10 --series --every 2", "not the option '--every'");
+    expectRefused("--conserved " + in + "--threads 2", "usage");
     EXPECT_FALSE(exists(path("s.csv")));
 }
 
@@ -211,7 +215,8 @@ TEST_F(Batch, SeriesSamplesTheConservedQuantitiesOfTheRun) {
     ASSERT_TRUE(writeSettingsFileAtomically(path("in.txt"), w));
     const std::string in = "'" + path("in.txt") + "' ";
     ASSERT_EQ(run(in + "'" + path("plain.txt") + "' 7").status, 0);
-    const Outcome o = run(in + "'" + path("out.txt") + "' 7 --series '" + path("s.csv") + "' --every 3 --threads 2");
+    // Options before, between and after the files.
+    const Outcome o = run("--every 3 --series '" + path("s.csv") + "' " + in + "'" + path("out.txt") + "' --threads 2 7");
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(contents(path("out.txt")), contents(path("plain.txt")));
 
@@ -283,7 +288,7 @@ TEST_F(Batch, AStoppedRunLeavesNoTemporaries) {
         const std::string command = std::string(BATCH_PROGRAM) + " " + quoted + "in.txt " + quoted + "out.txt " +
                                     "1000000000 --series " + quoted + "s.csv 2>/dev/null & " +
                                     "for i in $(seq 200); do [ -n \"$(ls " + quoted + "s.csv.* 2>/dev/null)\" ] && break; sleep 0.05; done; " +
-                                    "kill -" + signal + " $! && ! wait $!";
+                                    "kill -" + signal + " $! && ! wait $! 2>/dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0) << signal;
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << signal;
     }

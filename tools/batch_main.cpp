@@ -7,6 +7,7 @@
 #include <omp.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -40,12 +41,13 @@ struct BatchArguments {
 }  // namespace
 
 const char* const help =
-    "usage: partivox-batch IN.txt OUT.txt STEPS [--threads N] [--series FILE.csv [--every K]] |"
-    " partivox-batch --conserved IN.txt\n"
+    "usage: partivox-batch [--threads N] [--series FILE.csv [--every K]] [--] IN.txt OUT.txt STEPS |"
+    " partivox-batch --conserved [--] IN.txt\n"
     "Runs a settings file STEPS time steps without a window, exactly as the\n"
     "simulator would, and writes the result to OUT.txt; the same input gives the\n"
     "same bytes whatever the thread count. With --conserved, prints the file's\n"
-    "conserved quantities instead, one 'name value' per line.\n"
+    "conserved quantities instead, one 'name value' per line. Options may stand\n"
+    "before or after the files; after --, every argument is a file or a count.\n"
     "\n"
     "  --threads N         force threads (1 to 1024; default: one per processor)\n"
     "  --series FILE.csv   the 16 conserved quantities as CSV, a row at step 0,\n"
@@ -66,12 +68,14 @@ static OutputFile settingsOutput;
     std::exit(2);
 }
 
-// Whole decimal numbers only: "10x" or "1e3" as a step count is a typo, not 10.
+// Whole decimal numbers only: "10x", "1e3" or " +5" as a step count is a
+// typo, not a number.
 static bool parseCount(const char* text, long long& value) {
+    if (!std::isdigit(static_cast<unsigned char>(text[0]))) return false;
     char* end = nullptr;
     errno = 0;
     value = std::strtoll(text, &end, 10);
-    return end != text && *end == '\0' && errno == 0 && value >= 0;
+    return *end == '\0' && errno == 0;
 }
 
 // A whole number from `low` to `high` for an option, or the usage error.
@@ -83,41 +87,51 @@ static long long optionCount(const char* option, const char* text, long long low
     return value;
 }
 
-static bool isBatchOption(const char* argument) {
-    for (const char* option : {"--conserved", "--threads", "--series", "--every"})
-        if (std::strcmp(argument, option) == 0) return true;
-    return false;
-}
-
+// Options may stand anywhere, before the files as well as after them; "--"
+// makes every argument after it a file or a count.
 static BatchArguments parseArguments(int argc, char** argv) {
     const std::vector<const char*> arguments(argv + 1, argv + argc);
     answerHelpAndVersion(arguments, "partivox-batch", help);
-    for (const char* argument : arguments)
-        if (isOption(argument) && !isBatchOption(argument)) refuseOption("partivox-batch", argument);
     BatchArguments a;
-    if (argc == 3 && std::string(argv[1]) == "--conserved") {
-        a.conservedOnly = true;
-        a.input = argv[2];
+    std::vector<const char*> operands;
+    bool runOptionGiven = false, everyGiven = false;
+    for (std::size_t k = 0; k < arguments.size(); ++k) {
+        const std::string argument = arguments[k];
+        if (argument == "--") {
+            operands.insert(operands.end(), arguments.begin() + static_cast<long>(k) + 1, arguments.end());
+            break;
+        }
+        if (!isOption(arguments[k])) {
+            operands.push_back(arguments[k]);
+            continue;
+        }
+        if (argument == "--conserved") {
+            a.conservedOnly = true;
+            continue;
+        }
+        if (argument != "--threads" && argument != "--series" && argument != "--every")
+            refuseOption("partivox-batch", arguments[k]);
+        runOptionGiven = true;
+        if (argument == "--series") {
+            a.series = fileOperand("partivox-batch", arguments, k);
+            continue;
+        }
+        if (k + 1 == arguments.size()) fail(argument + " needs a number");
+        const char* value = arguments[++k];
+        if (argument == "--threads") a.threads = static_cast<int>(optionCount("--threads", value, 1, 1024));
+        if (argument == "--every") a.every = optionCount("--every", value, 1, LLONG_MAX);
+        everyGiven = everyGiven || argument == "--every";
+    }
+    if (a.conservedOnly) {
+        if (operands.size() != 1 || runOptionGiven) refuseArguments("partivox-batch", help);
+        a.input = operands[0];
         return a;
     }
-    if (argc < 4 || argc % 2 != 0) refuseArguments("partivox-batch", help);
-    a.input = argv[1];
-    a.output = argv[2];
-    if (!parseCount(argv[3], a.steps)) fail(std::string("STEPS must be a whole number >= 0, not '") + argv[3] + "'");
-    bool everyGiven = false;
-    for (int i = 4; i < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--threads") {
-            a.threads = static_cast<int>(optionCount("--threads", argv[i + 1], 1, 1024));
-        } else if (option == "--series") {
-            a.series = argv[i + 1];
-        } else if (option == "--every") {
-            a.every = optionCount("--every", argv[i + 1], 1, LLONG_MAX);
-            everyGiven = true;
-        } else {
-            refuseArguments("partivox-batch", help);
-        }
-    }
+    if (operands.size() != 3) refuseArguments("partivox-batch", help);
+    a.input = operands[0];
+    a.output = operands[1];
+    if (!parseCount(operands[2], a.steps))
+        fail(std::string("STEPS must be a whole number >= 0, not '") + operands[2] + "'");
     if (everyGiven && a.series.empty()) fail("--every needs --series FILE.csv");
     return a;
 }
