@@ -42,5 +42,10 @@ refused() {  # mention arguments...
 refused "cannot record to 'readonly/r.csv'" --record readonly/r.csv
 refused "--record 'scene.txt' is the same file as FILE 'scene.txt'" --record scene.txt scene.txt
 refused "is the same file as FILE" --record link.txt "$work/scene.txt"
+refused "--record needs a file name" --record ""
+refused "--record needs a file name, not the option '--user-folder'" --record --user-folder
+refused "one settings file at most, not 'scene.txt' and 'link.txt'" scene.txt link.txt
+refused "cannot open settings file '--user-folder'" -- --user-folder
 cmp -s "$examples/100-magnetic-circles.txt" "$work/scene.txt" || fail "a refused recording changed the scene"
+[ ! -e "$work/--user-folder" ] || fail "a recording went to a file named --user-folder"
 echo ok

@@ -52,7 +52,7 @@ Display* requireDisplay(int argc, char** argv) {
 }
 
 const char* const help =
-    "usage: partivox [GLUT options] [--user-folder] [--record FILE.csv] [FILE]\n"
+    "usage: partivox [GLUT options] [--user-folder] [--record FILE.csv] [--] [FILE]\n"
     "Charged particles in a plane: a main window to watch and drag them, a\n"
     "control window for every setting. Works in the current folder: settings in\n"
     "data/N.txt, the label font sjis.fnt (else the installed one).\n"
@@ -77,18 +77,23 @@ Arguments readArguments(int argc, char** argv) {
     Arguments arguments;
     std::vector<const char*> files;
     for (std::size_t k = 0; k < own.size(); ++k) {
+        if (std::strcmp(own[k], "--") == 0) {
+            files.insert(files.end(), own.begin() + static_cast<long>(k) + 1, own.end());
+            break;
+        }
         if (std::strcmp(own[k], "--user-folder") == 0)
             arguments.userFolder = true;
-        else if (std::strcmp(own[k], "--record") == 0) {
-            if (k + 1 == own.size()) refuseArguments("partivox", help);
-            arguments.recordFile = own[++k];
-        }
+        else if (std::strcmp(own[k], "--record") == 0)
+            arguments.recordFile = fileOperand("partivox", own, k);
         else if (isOption(own[k]))
             refuseOption("partivox", own[k]);
         else
             files.push_back(own[k]);
     }
-    if (files.size() > 1) refuseArguments("partivox", help);
+    if (files.size() > 1) {
+        std::fprintf(stderr, "partivox: one settings file at most, not '%s' and '%s'\n", files[0], files[1]);
+        std::exit(2);
+    }
     if (files.empty()) return arguments;
     if (!settingsFileOpens(files[0])) {
         std::fprintf(stderr, "partivox: cannot open settings file '%s'\n", files[0]);
