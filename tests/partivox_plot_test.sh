@@ -10,11 +10,25 @@ trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$batch" "$examples/103-kepler-orbit.txt" "$work/out.txt" 2000 --series "$work/s.csv" --every 20 2>/dev/null
-"$plot" "$work/s.csv" "$work/energies.png" || fail "default plot"
-"$plot" "$work/s.csv" "$work/momenta.png" momentum_x momentum_y || fail "chosen columns"
-for png in energies momenta; do
-  [ "$(identify -format '%m %w %h' "$work/$png.png")" = "PNG 800 500" ] || fail "$png.png is not an 800 x 500 PNG"
-done
+# Series as other tools leave them: CR LF line ends, some of the energy
+# columns only, one row without its newline, a name starting with a dash.
+sed 's/$/\r/' "$work/s.csv" > "$work/crlf.csv"
+cut -d, -f1,2,12,18 "$work/s.csv" > "$work/some.csv"
+head -n 2 "$work/s.csv" | head -c -1 > "$work/one.csv"
+cp "$work/s.csv" "$work/-s.csv"
+drawn() {  # png arguments...
+  local png=$1
+  shift
+  (cd "$work" && "$plot" "$@") || fail "partivox-plot $*"
+  [ "$(identify -format '%m %w %h' "$work/$png")" = "PNG 800 500" ] || fail "$png is not an 800 x 500 PNG"
+}
+drawn energies.png s.csv energies.png
+drawn momenta.png s.csv momenta.png momentum_x momentum_y
+drawn crlf.png crlf.csv crlf.png
+drawn crlf-total.png crlf.csv crlf-total.png total_energy
+drawn some.png some.csv some.png
+drawn one.png one.csv one.png
+drawn dash.png -- -s.csv dash.png
 cmp -s "$work/energies.png" "$work/momenta.png" && fail "the chosen columns drew the default picture"
 
 # Names that gnuplot would run as commands were they part of its code: a
@@ -45,7 +59,12 @@ refused "no column 'energy'" "$work/s.csv" "$work/kept.png" energy
 refused "cannot read" "$work/none.csv" "$work/kept.png"
 refused "no step,time header" "$work/out.txt" "$work/kept.png"
 refused usage "$work/s.csv"
+refused "unknown option '-s.csv'" -s.csv "$work/kept.png"
 [ "$(cat "$work/kept.png")" = keep ] || fail "a refused plot changed OUT"
+status=0
+"$plot" --help > /dev/full 2> "$work/err" || status=$?
+[ "$status" = 2 ] && [ "$(cat "$work/err")" = "partivox-plot: cannot write to standard output" ] ||
+  fail "--help > /dev/full: status $status, $(cat "$work/err")"
 refused "cannot write" "$work/s.csv" "$work/readonly/p.png"
 refused "no folder" "$work/s.csv" "$work/missing/p.png"
 cp "$work/kept.png" "$work/readonly.png" && chmod 444 "$work/readonly.png"

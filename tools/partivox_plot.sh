@@ -2,20 +2,24 @@
 # partivox-plot: draws columns of a CSV written by partivox-batch --series or
 # partivox --record against time, with gnuplot, as an 800 x 500 PNG.
 #
-#   partivox-plot FILE.csv OUT.png [COLUMN...]
+#   partivox-plot [--] FILE.csv OUT.png [COLUMN...]
 #
 # Without columns it draws the energies: the total and every energy term that
 # is not zero throughout. OUT appears whole or not at all; a bad argument or
 # a picture that cannot be made ends with one line and status 2.
 set -euo pipefail
 
-usage="usage: partivox-plot FILE.csv OUT.png [COLUMN...]"
+usage="usage: partivox-plot [--] FILE.csv OUT.png [COLUMN...]"
 fail() { echo "partivox-plot: $*" >&2; exit 2; }
+# Text that never reached its reader (a full disk, a closed pipe) is a
+# failure, said in one line of our own rather than the shell's.
+say() { { printf '%s\n' "$@"; } 2>/dev/null || fail "cannot write to standard output"; exit 0; }
 
 case "${1:-}" in
-  --help) printf '%s\n%s\n' "$usage" "Draws columns of a partivox CSV (default: the energies) against time as an 800 x 500 PNG."; exit 0 ;;
-  --version) echo "partivox-plot @PROJECT_VERSION@"; exit 0 ;;
-  --*) fail "unknown option '$1'" ;;
+  --help) say "$usage" "Draws columns of a partivox CSV (default: the energies) against time as an 800 x 500 PNG." ;;
+  --version) say "partivox-plot @PROJECT_VERSION@" ;;
+  --) shift ;;
+  -?*) fail "unknown option '$1' (partivox-plot --help lists the options; ./$1 names such a file)" ;;
 esac
 [ $# -ge 2 ] || fail "$usage"
 csv=$1 out=$2
@@ -23,16 +27,19 @@ shift 2
 [ -f "$csv" ] && [ -r "$csv" ] || fail "cannot read '$csv'"
 command -v gnuplot >/dev/null || fail "gnuplot is not installed (Debian package gnuplot-nox)"
 
-header=$(head -n 1 "$csv")
+# Files with CR LF line ends, written on other systems or by spreadsheets,
+# read like any other.
+header=$(head -n 1 -- "$csv" | tr -d '\r')
 IFS=, read -r -a names <<< "$header"
 [ "${names[0]:-}" = step ] && [ "${names[1]:-}" = time ] || fail "'$csv' has no step,time header"
 
-# Columns named in the header that hold a non-zero value in some row.
+# Of the named columns, those in the header that hold a non-zero value in
+# some row.
 nonzero() {
   awk -F, -v want="$*" 'BEGIN { n = split(want, w, " ") }
-    NR == 1 { for (i = 1; i <= NF; i++) at[$i] = i; next }
-    { for (k = 1; k <= n; k++) if ($(at[w[k]]) + 0 != 0) used[w[k]] = 1 }
-    END { for (k = 1; k <= n; k++) if (w[k] in used) printf "%s ", w[k] }' "$csv"
+    NR == 1 { sub(/\r$/, ""); for (i = 1; i <= NF; i++) at[$i] = i; next }
+    { for (k = 1; k <= n; k++) if ((w[k] in at) && $(at[w[k]]) + 0 != 0) used[w[k]] = 1 }
+    END { for (k = 1; k <= n; k++) if (w[k] in used) printf "%s ", w[k] }' < "$csv"
 }
 
 if [ $# -gt 0 ]; then
@@ -40,13 +47,16 @@ if [ $# -gt 0 ]; then
   ylabel=value
 else
   read -r -a columns <<< "$(nonzero kinetic_energy coulomb_energy electric_energy gravity_energy \
-                                     other_external_energy other_pair_energy) total_energy"
+                                     other_external_energy other_pair_energy)"
+  [[ ",$header," == *,total_energy,* ]] && columns+=(total_energy)
+  [ ${#columns[@]} -gt 0 ] || fail "'$csv' has no energy columns to draw (it has: ${header//,/, })"
   ylabel=energy
 fi
 for c in "${columns[@]}"; do
   [[ ",$header," == *",$c,"* ]] || fail "no column '$c' in '$csv' (it has: ${header//,/, })"
 done
-[ "$(wc -l < "$csv")" -ge 2 ] || fail "'$csv' has no rows"
+# A last row without its newline is a row.
+[ "$(awk 'END { print NR }' < "$csv")" -ge 2 ] || fail "'$csv' has no rows"
 
 # Drawn in a private folder beside the file OUT names (through its links)
 # and renamed over it when whole, keeping an existing file's permissions. A
