@@ -17,6 +17,7 @@
 #include "settings/settings_files.h"
 #include "sim/boundaries.h"
 #include "sim/conserved_quantities.h"
+#include "sim/conserved_series.h"
 #include "sim/time_step.h"
 #include "sim/world_init.h"
 #include "tests/full_disk.h"
@@ -144,13 +145,15 @@ TEST_F(Batch, ConservedQuantitiesOfAFile) {
     ASSERT_EQ(o.status, 0) << o.err;
     std::istringstream lines(o.out);
     std::vector<double> values;
-    for (const char* expectedName : Conserved::names) {
+    std::string header = "step,time";
+    for (int k = 0; k < Conserved::Count; ++k) {
         std::string name;
         double value = 0;
         ASSERT_TRUE(lines >> name >> value);
-        EXPECT_EQ(name, expectedName);
+        header += "," + name;
         values.push_back(value);
     }
+    EXPECT_EQ(header + "\n", seriesHeader()) << "the names as the CSV spells them";
     std::string extra;
     EXPECT_FALSE(lines >> extra);
     EXPECT_EQ(values[8], -725);
