@@ -2,7 +2,6 @@
 #include "ui/start_up.h"
 
 #include <GL/freeglut.h>
-#include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "glui/display_check.h"
 #include "glui/glui.h"
 #include "glui/window_title.h"
 #include "launch/command_line.h"
@@ -27,29 +27,6 @@
 #include "ui/save_load.h"
 
 namespace {
-
-// The display GLUT will open: its -display option, or $DISPLAY.
-const char* displayName(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-display") == 0) return argv[i + 1];
-    return nullptr;
-}
-
-// GLUT would end the program with its own message; a user starting it
-// without a desktop (over ssh, in a script) gets one that says what is wrong.
-// The connection is handed back open: a server whose only client leaves
-// resets, and GLUT connecting during that reset is refused, so it may close
-// only once GLUT has its own.
-Display* requireDisplay(int argc, char** argv) {
-    const char* name = displayName(argc, argv);
-    Display* display = XOpenDisplay(name);
-    if (display != nullptr) return display;
-    if (name == nullptr && (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0'))
-        std::fprintf(stderr, "partivox: no display to open its windows on: DISPLAY is not set\n");
-    else
-        std::fprintf(stderr, "partivox: no usable display: cannot open X display \"%s\"\n", XDisplayName(name));
-    std::exit(1);
-}
 
 const char* const help =
     "usage: partivox [GLUT options] [--user-folder] [--record FILE.csv] [--] [FILE]\n"
@@ -151,7 +128,7 @@ void startUp(int& argc, char** argv) {
     failWritesPastTheFileSizeLimit();
     const Arguments arguments = readArguments(argc, argv);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    Display* probe = requireDisplay(argc, argv);
+    Display* probe = requireDisplay("partivox", argc, argv);
     glutInit(&argc, argv);
     XCloseDisplay(probe);
     startRecordingTo(arguments.recordFile);
