@@ -7,9 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,6 +21,7 @@
 #include "sim/boundaries.h"
 #include "sim/conserved_quantities.h"
 #include "sim/conserved_series.h"
+#include "sim/particle_trace.h"
 #include "sim/time_step.h"
 #include "sim/world_init.h"
 #include "tests/full_disk.h"
@@ -180,6 +184,9 @@ TEST_F(Batch, BadArgumentsAreRefused) {
     expectRefused(in + out + "10 --series ''", "--series needs a file name");
     expectRefused(in + out + "10 --series --every 2", "not the option '--every'");
     expectRefused("--conserved " + in + "--threads 2", "usage");
+    expectRefused(in + out + "10 --trace '" + path("s.csv") + "' --particles 1-", "--particles");
+    expectRefused(in + out + "10 --trace '" + path("s.csv") + "' --particles 1,999", "names particle 999");
+    expectRefused(in + out + "10 --particles 0", "--particles needs --trace");
     EXPECT_FALSE(exists(path("s.csv")));
 }
 
@@ -203,6 +210,7 @@ TEST_F(Batch, AnOutputThatIsTheSameFileAsAnotherFileOfTheRunIsRefused) {
         {in + "'" + folder.path().string() + "/./in.txt' 3", "the same file as IN"},
         {in + "'" + path("link.txt") + "' 3 --series '" + path("out.txt") + "'", "OUT"},
         {in + out + "--series '" + path("hard.txt") + "'", "the same file as IN"},
+        {in + out + "--series '" + path("s.csv") + "' --trace '" + path("s.csv") + "'", "--trace"},
     };
     for (const auto& r : refused) expectRefused(r.arguments, r.mention);
     EXPECT_EQ(contents(path("in.txt")), scene);
@@ -253,6 +261,62 @@ TEST_F(Batch, SeriesSamplesTheConservedQuantitiesOfTheRun) {
         EXPECT_FALSE(std::getline(row, cell, ',')) << line;
     }
     EXPECT_FALSE(std::getline(csv, line)) << line;
+}
+
+// One period of the magnetic circles traced: each chosen particle's path is
+// as wide as the circle the physics predicts, 2 m v / (q B).
+TEST_F(Batch, TraceFollowsTheChosenParticlesRowByRow) {
+    const std::string scene = EXAMPLES_DIR "/100-magnetic-circles.txt";
+    world = WorldState{};
+    ASSERT_TRUE(loadSettingsFile(scene, world, SizeLines::Window).complete);
+    const WorldState start = world;
+    const Outcome o = run("'" + scene + "' '" + path("out.txt") + "' 2600 --trace '" + path("t.csv") +
+                          "' --every 5 --particles 2,0");
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::istringstream csv(contents(path("t.csv")));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "step,time,particle,x,y,vx,vy");
+    std::map<int, std::pair<double, double>> widths;   // particle: lowest and highest x
+    int rows = 0;
+    for (; std::getline(csv, line); ++rows) {
+        long long step = 0;
+        double time = 0, x = 0, y = 0, vx = 0, vy = 0;
+        int particle = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lld,%lf,%d,%lf,%lf,%lf,%lf", &step, &time, &particle, &x, &y, &vx, &vy), 7);
+        EXPECT_EQ(particle, rows % 2 == 0 ? 0 : 2) << line;
+        EXPECT_EQ(step, rows / 2 * 5) << line;
+        if (step == 0) {
+            EXPECT_EQ(x, start.particles[particle].x);
+            EXPECT_EQ(vy, start.particles[particle].vy);
+        }
+        auto [low, high] = widths.try_emplace(particle, x, x).first->second;
+        widths[particle] = {std::min(low, x), std::max(high, x)};
+    }
+    EXPECT_EQ(rows, 2 * (2600 / 5 + 1));
+    for (const auto& [particle, width] : widths) {
+        const Particle& p = start.particles[particle];
+        const double radius = p.mass * std::hypot(p.vx, p.vy) / std::abs(p.charge * start.magneticField);
+        EXPECT_NEAR((width.second - width.first) / 2, radius, 0.005 * radius) << "particle " << particle;
+    }
+}
+
+TEST(ParticleList, ReadsNumbersAndRangesAndRefusesAnythingElse) {
+    const struct {
+        const char* text;
+        std::vector<int> particles;   // empty: refused
+    } cases[] = {
+        {"0,2,5-9", {0, 2, 5, 6, 7, 8, 9}}, {"7", {7}}, {"3,1-3,0", {0, 1, 2, 3}}, {"999", {999}},
+        {"", {}}, {"1,,2", {}}, {"3-1", {}}, {"-1", {}}, {"1000", {}}, {" 1", {}}, {"+1", {}}, {"1-2-3", {}},
+        {"2-", {}}, {"a", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> particles;
+        EXPECT_EQ(parseParticleList(c.text, particles), !c.particles.empty()) << c.text;
+        if (!c.particles.empty()) {
+            EXPECT_EQ(particles, c.particles) << c.text;
+        }
+    }
 }
 
 // The most memory a command held at once, in kilobytes.
