@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# partivox-plot on a real series: the default picture and chosen columns as
-# 800 x 500 PNGs, and refusals that leave OUT as it was.
+# partivox-plot on a real series and trace: the default picture, chosen
+# columns and paths as 800 x 500 PNGs, and refusals that leave OUT as it was.
 #
 #   partivox_plot_test.sh PARTIVOX_PLOT PARTIVOX_BATCH EXAMPLES_DIR
 set -euo pipefail
@@ -31,6 +31,12 @@ drawn one.png one.csv one.png
 drawn dash.png -- -s.csv dash.png
 cmp -s "$work/energies.png" "$work/momenta.png" && fail "the chosen columns drew the default picture"
 
+# Paths of a trace, one colour per particle: the Kepler ellipse in the second
+# colour, the heavy charge barely moving in the first.
+"$batch" "$examples/103-kepler-orbit.txt" "$work/out.txt" 4000 --trace "$work/t.csv" --every 40 2>/dev/null
+drawn paths.png --paths t.csv paths.png
+[ "$(convert "$work/paths.png" txt:- | grep -ci '#009E73')" -gt 300 ] || fail "no orbit in the second colour"
+
 # Names that gnuplot would run as commands were they part of its code: a
 # backquoted command, and a newline starting a line with a shell escape.
 # The touch on PATH notes any run, wherever gnuplot stands.
@@ -59,6 +65,8 @@ refused "no column 'energy'" "$work/s.csv" "$work/kept.png" energy
 refused "cannot read" "$work/none.csv" "$work/kept.png"
 refused "no step,time header" "$work/out.txt" "$work/kept.png"
 refused usage "$work/s.csv"
+refused "is no trace" --paths "$work/s.csv" "$work/kept.png"
+refused usage --paths "$work/t.csv" "$work/kept.png" x
 refused "unknown option '-s.csv'" -s.csv "$work/kept.png"
 [ "$(cat "$work/kept.png")" = keep ] || fail "a refused plot changed OUT"
 status=0

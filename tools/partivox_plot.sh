@@ -1,27 +1,32 @@
 #!/usr/bin/env bash
 # partivox-plot: draws columns of a CSV written by partivox-batch --series or
-# partivox --record against time, with gnuplot, as an 800 x 500 PNG.
+# partivox --record against time, or with --paths the particles' paths of a
+# --trace CSV in the plane, with gnuplot, as an 800 x 500 PNG.
 #
 #   partivox-plot [--] FILE.csv OUT.png [COLUMN...]
+#   partivox-plot --paths [--] FILE.csv OUT.png
 #
 # Without columns it draws the energies: the total and every energy term that
 # is not zero throughout. OUT appears whole or not at all; a bad argument or
 # a picture that cannot be made ends with one line and status 2.
 set -euo pipefail
 
-usage="usage: partivox-plot [--] FILE.csv OUT.png [COLUMN...]"
+usage="usage: partivox-plot [--] FILE.csv OUT.png [COLUMN...] | partivox-plot --paths [--] FILE.csv OUT.png"
 fail() { echo "partivox-plot: $*" >&2; exit 2; }
 # Text that never reached its reader (a full disk, a closed pipe) is a
 # failure, said in one line of our own rather than the shell's.
 say() { { printf '%s\n' "$@"; } 2>/dev/null || fail "cannot write to standard output"; exit 0; }
 
+paths=
+[ "${1:-}" = --paths ] && paths=1 && shift
 case "${1:-}" in
-  --help) say "$usage" "Draws columns of a partivox CSV (default: the energies) against time as an 800 x 500 PNG." ;;
+  --help) say "$usage" "Draws columns of a partivox CSV (default: the energies) against time as an 800 x 500 PNG;" \
+              "with --paths, the particles' paths of a --trace CSV in the plane." ;;
   --version) say "partivox-plot @PROJECT_VERSION@" ;;
   --) shift ;;
   -?*) fail "unknown option '$1' (partivox-plot --help lists the options; ./$1 names such a file)" ;;
 esac
-[ $# -ge 2 ] || fail "$usage"
+[ $# -ge 2 ] && { [ -z "$paths" ] || [ $# = 2 ]; } || fail "$usage"
 csv=$1 out=$2
 shift 2
 [ -f "$csv" ] && [ -r "$csv" ] || fail "cannot read '$csv'"
@@ -32,6 +37,7 @@ command -v gnuplot >/dev/null || fail "gnuplot is not installed (Debian package 
 header=$(head -n 1 -- "$csv" | tr -d '\r')
 IFS=, read -r -a names <<< "$header"
 [ "${names[0]:-}" = step ] && [ "${names[1]:-}" = time ] || fail "'$csv' has no step,time header"
+[ -z "$paths" ] || [[ $header == step,time,particle,x,y,* ]] || fail "'$csv' is no trace: no step,time,particle,x,y header"
 
 # Of the named columns, those in the header that hold a non-zero value in
 # some row.
@@ -42,7 +48,9 @@ nonzero() {
     END { for (k = 1; k <= n; k++) if (w[k] in used) printf "%s ", w[k] }' < "$csv"
 }
 
-if [ $# -gt 0 ]; then
+if [ -n "$paths" ]; then
+  columns=() ylabel=y
+elif [ $# -gt 0 ]; then
   columns=("$@")
   ylabel=value
 else
@@ -83,13 +91,28 @@ for c in "${columns[@]}"; do
   for i in "${!names[@]}"; do [ "${names[i]}" = "$c" ] && break; done
   plots+=("\"data.csv\" using 2:$((i + 1)) with lines linewidth 2 title columnheader($((i + 1)))")
 done
+axes='set xlabel "time"'$'\n'"set ylabel \"$ylabel\""
+# A trace's rows go to paths.dat one block per particle, in the order of its
+# steps: gnuplot draws each block as one path. The plane as on the screen:
+# equal scales, y downward.
+if [ -n "$paths" ]; then
+  tail -n +2 -- "$csv" | tr -d '\r' | sort -t, -s -k3,3n |
+    awk -F, -v OFS=, '$3 !~ /^[0-9]+$/ { next } seen && $3 != last { printf "\n\n" } { last = $3; seen = 1; print $4, $5 }' \
+    > "$private/paths.dat" || fail "cannot write in '$folder'"
+  block=0
+  for particle in $(tail -n +2 -- "$csv" | cut -d, -f3 | grep -x '[0-9]*' | sort -n -u); do
+    plots+=("\"paths.dat\" index $block using 1:2 with lines linewidth 2 title \"particle $particle\"")
+    block=$((block + 1))
+  done
+  [ $block -gt 0 ] || fail "'$csv' has no rows"
+  axes='set xlabel "x"'$'\n''set ylabel "y"'$'\n''set size ratio -1'$'\n''set yrange [*:*] reverse'
+fi
 cat > "$private/plot.gp" <<GNUPLOT
 set terminal pngcairo size 800,500 noenhanced font ",11"
 set output "plot.png"
 set datafile separator ","
 set title ARG1
-set xlabel "time"
-set ylabel "$ylabel"
+$axes
 set key outside right top
 set grid
 plot $(IFS=,; echo "${plots[*]}")
