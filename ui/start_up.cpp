@@ -29,7 +29,7 @@
 namespace {
 
 const char* const help =
-    "usage: partivox [GLUT options] [--user-folder] [--record FILE.csv] [--] [FILE]\n"
+    "usage: partivox [GLUT options] [--user-folder] [--record FILE.csv] [--trace FILE.csv] [--] [FILE]\n"
     "Charged particles in a plane: a main window to watch and drag them, a\n"
     "control window for every setting. Works in the current folder: settings in\n"
     "data/N.txt, the label font sjis.fnt (else the installed one).\n"
@@ -38,6 +38,8 @@ const char* const help =
     "  --user-folder      work in ${XDG_DATA_HOME:-~/.local/share}/partivox, made\n"
     "                     when missing, with data/, textdata/ and the example scenes\n"
     "  --record FILE.csv  write the conserved quantities of every displayed frame\n"
+    "  --trace FILE.csv   write every particle's place and velocity at every\n"
+    "                     displayed frame, a row step,time,particle,x,y,vx,vy each\n"
     "  --help             this text\n"
     "  --version          the version\n";
 
@@ -45,8 +47,23 @@ const char* const help =
 struct Arguments {
     bool userFolder = false;      // --user-folder: work in the user's own folder
     std::string recordFile;       // --record FILE.csv, opened before the user folder is entered
+    std::string traceFile;        // --trace FILE.csv, likewise
     std::string settingsFile;     // FILE, absolute: the user folder changes the working folder
 };
+
+// A recording is emptied at start: over FILE it would leave CSV where the
+// scene was, and a random world in the window; over the other recording it
+// would mix the two.
+void refuseSameFiles(const std::vector<const char*>& files, const Arguments& arguments) {
+    std::vector<NamedFile> named;
+    if (!files.empty()) named.push_back({"FILE", files[0]});
+    if (!arguments.recordFile.empty()) named.push_back({"--record", arguments.recordFile});
+    if (!arguments.traceFile.empty()) named.push_back({"--trace", arguments.traceFile});
+    const std::string same = sameFileAmong(named);
+    if (same.empty()) return;
+    std::fprintf(stderr, "partivox: %s\n", same.c_str());
+    std::exit(2);
+}
 
 Arguments readArguments(int argc, char** argv) {
     const std::vector<const char*> own = argumentsBesideGlut(argc, argv);
@@ -62,6 +79,8 @@ Arguments readArguments(int argc, char** argv) {
             arguments.userFolder = true;
         else if (std::strcmp(own[k], "--record") == 0)
             arguments.recordFile = fileOperand("partivox", own, k);
+        else if (std::strcmp(own[k], "--trace") == 0)
+            arguments.traceFile = fileOperand("partivox", own, k);
         else if (isOption(own[k]))
             refuseOption("partivox", own[k]);
         else
@@ -71,19 +90,11 @@ Arguments readArguments(int argc, char** argv) {
         std::fprintf(stderr, "partivox: one settings file at most, not '%s' and '%s'\n", files[0], files[1]);
         std::exit(2);
     }
+    refuseSameFiles(files, arguments);
     if (files.empty()) return arguments;
     if (!settingsFileOpens(files[0])) {
         std::fprintf(stderr, "partivox: cannot open settings file '%s'\n", files[0]);
         std::exit(2);
-    }
-    // The recording is emptied at start: over FILE it would leave CSV where
-    // the scene was, and a random world in the window.
-    if (!arguments.recordFile.empty()) {
-        const std::string same = sameFileAmong({{"FILE", files[0]}, {"--record", arguments.recordFile}});
-        if (!same.empty()) {
-            std::fprintf(stderr, "partivox: %s\n", same.c_str());
-            std::exit(2);
-        }
     }
     arguments.settingsFile = std::filesystem::absolute(files[0]).string();
     return arguments;
@@ -91,9 +102,9 @@ Arguments readArguments(int argc, char** argv) {
 
 // Opened before any window, so that a recording that cannot be made is said
 // at once rather than after the user has set up an experiment.
-void startRecordingTo(const std::string& path) {
+void startRecordingTo(const std::string& path, Recorded what) {
     if (path.empty()) return;
-    const std::string failure = startRecording(path.c_str());
+    const std::string failure = startRecording(path, what);
     if (failure.empty()) return;
     std::fprintf(stderr, "partivox: cannot record to '%s': %s\n", path.c_str(), failure.c_str());
     std::exit(2);
@@ -131,7 +142,8 @@ void startUp(int& argc, char** argv) {
     Display* probe = requireDisplay("partivox", argc, argv);
     glutInit(&argc, argv);
     XCloseDisplay(probe);
-    startRecordingTo(arguments.recordFile);
+    startRecordingTo(arguments.recordFile, Recorded::Series);
+    startRecordingTo(arguments.traceFile, Recorded::Trace);
     if (arguments.userFolder) enterUserFolder("partivox");
     openMainWindow();
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
