@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "converter/convert_settings.h"
+#include "glui/display_check.h"
 #include "glui/glui.h"
 #include "launch/command_line.h"
 #include "launch/user_folder.h"
@@ -60,7 +61,9 @@ int main(int argc, char** argv)
 {
     failWritesPastTheFileSizeLimit();
     const bool userFolder = askedForUserFolder(argc, argv);
+    Display* probe = requireDisplay("tabulix", argc, argv);
     glutInit(&argc, argv);
+    XCloseDisplay(probe);
     if (userFolder)
         enterUserFolder("tabulix");
     const int hiddenWindow = createHiddenMainWindow();

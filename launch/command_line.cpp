@@ -53,6 +53,7 @@ std::vector<const char*> argumentsBesideGlut(int argc, char** argv) {
 
 void answerHelpAndVersion(const std::vector<const char*>& arguments, const char* program, const char* help) {
     for (const char* argument : arguments) {
+        if (std::strcmp(argument, "--") == 0) return;
         if (std::strcmp(argument, "--help") == 0) {
             std::fputs(help, stdout);
             exitAfterWriting(program);
@@ -75,5 +76,17 @@ void refuseOption(const char* program, const char* option) {
 
 void refuseArguments(const char* program, const char* help) {
     std::fprintf(stderr, "%s: %.*s\n", program, static_cast<int>(std::strcspn(help, "\n")), help);
+    std::exit(2);
+}
+
+const char* fileOperand(const char* program, const std::vector<const char*>& arguments, std::size_t& k) {
+    const char* option = arguments[k];
+    const char* name = k + 1 < arguments.size() ? arguments[++k] : "";
+    if (*name != '\0' && !isOption(name)) return name;
+    if (*name == '\0')
+        std::fprintf(stderr, "%s: %s needs a file name\n", program, option);
+    else
+        std::fprintf(stderr, "%s: %s needs a file name, not the option '%s' (./%s names such a file)\n", program,
+                     option, name, name);
     std::exit(2);
 }

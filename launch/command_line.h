@@ -3,6 +3,7 @@
 // a display; GLUT's own options are set aside for glutInit.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 // The version of every program, as CMakeLists.txt names it.
@@ -12,7 +13,7 @@ extern const char* const partivoxVersion;
 // (with their values), in order.
 std::vector<const char*> argumentsBesideGlut(int argc, char** argv);
 
-// With --help among the arguments prints help on standard output, with
+// With --help among the arguments (before any "--") prints help on standard output, with
 // --version "PROGRAM VERSION"; either ends the program with status 0.
 void answerHelpAndVersion(const std::vector<const char*>& arguments, const char* program, const char* help);
 
@@ -26,3 +27,9 @@ bool isOption(const char* argument);
 // "PROGRAM: " and the usage line, the first line of help, on standard error;
 // exit status 2.
 [[noreturn]] void refuseArguments(const char* program, const char* help);
+
+// The file name that follows the option at arguments[k], which moves k past
+// it. A missing or empty name, or one that reads as an option (`--record
+// --user-folder`), is a slip: one line and exit status 2. A file whose name
+// starts with a dash is named as ./-name.
+const char* fileOperand(const char* program, const std::vector<const char*>& arguments, std::size_t& k);

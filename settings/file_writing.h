@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 // What a file named for reading or writing may be besides a regular file. A
 // named pipe, a terminal or a device can keep a program waiting without end:
@@ -48,6 +49,27 @@ bool replaceAtomically(const std::string& path, const std::string& text, mode_t 
 std::string writeOutputFile(const std::string& path, const std::string& text,
                             OtherFiles others = OtherFiles::Refused);
 
+// An output a user names, written piece by piece yet appearing whole or not
+// at all: a regular file is written under a temporary name beside it (after
+// its links) and renamed into place at the end, keeping its permissions; a
+// pipe or device is written in place.
+struct OutputFile {
+    int fd = -1;
+    std::string path;        // where it ends up, its links followed
+    std::string temporary;   // the name it is written under; "" when written in place
+};
+
+// Opens `path` for writing as writeOutputFile would write it, so that a run
+// finds out before its work that an output cannot be written. "" on
+// success, otherwise why, with nothing left behind.
+std::string beginOutput(const std::string& path, OtherFiles others, OutputFile& file);
+
+// Puts what was written in place; on failure removes it and says why.
+std::string finishOutput(OutputFile& file);
+
+// Closes the file and removes the temporary: the output stays as it was.
+void abandonOutput(OutputFile& file);
+
 // Opens a file a user names as output that is written piece by piece as it
 // comes (a recording), so that what was written survives a crash: a new file
 // gets the usual permissions, an existing one is emptied, a symbolic link is
@@ -59,3 +81,19 @@ int openOutputStream(const std::string& path, std::string& failure);
 
 // Writes all of `text` at the descriptor's position; false with errno set.
 bool writeWhole(int fd, const std::string& text);
+
+// A file a program is given to read or write, and what the user called it
+// ("IN", "--series").
+struct NamedFile {
+    const char* role;
+    std::string path;
+};
+
+// Whether two of the files of one run are the same file: same device and
+// inode however they are spelt, through links and hard links; names of files
+// still to be made count as the same where they end in the same folder under
+// the same name. Called before anything is written, so that an output never
+// eats an input or another output. A character device (a terminal,
+// /dev/null) takes any number of outputs and is never the same file. Returns
+// "" when all differ, otherwise one line naming the first pair.
+std::string sameFileAmong(const std::vector<NamedFile>& files);

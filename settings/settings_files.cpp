@@ -41,7 +41,7 @@ LoadResult loadSettingsFile(const std::string& path, WorldState& w, SizeLines si
     return result;
 }
 
-static std::string settingsText(const WorldState& w) {
+std::string settingsText(const WorldState& w) {
     std::ostringstream text;
     writeSettings(text, w);
     return text.str();

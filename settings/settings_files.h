@@ -49,5 +49,8 @@ struct NumberedSave {
 // without any write permission bit counts as not writable for the superuser too.
 NumberedSave saveToFreeNumber(const std::string& folder, const WorldState& w);
 
+// The settings file of w, as the files above hold it.
+std::string settingsText(const WorldState& w);
+
 // writeOutputFile with the settings file of w, for the command-line tools.
 std::string writeSettingsOutput(const std::string& path, const WorldState& w);

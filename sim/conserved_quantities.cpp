@@ -8,10 +8,10 @@
 
 namespace Conserved {
 const char* const names[Count] = {
-    "momentumX",         "momentumY",         "angularMomentum",     "magneticMomentumX",
-    "magneticMomentumY", "magneticAngularMomentum", "totalMomentumX", "totalMomentumY",
-    "totalAngularMomentum", "kineticEnergy",  "coulombEnergy",       "electricEnergy",
-    "gravityEnergy",     "otherExternalEnergy", "otherPairEnergy",   "totalEnergy",
+    "momentum_x",         "momentum_y",         "angular_momentum",       "magnetic_momentum_x",
+    "magnetic_momentum_y", "magnetic_angular_momentum", "total_momentum_x", "total_momentum_y",
+    "total_angular_momentum", "kinetic_energy", "coulomb_energy",         "electric_energy",
+    "gravity_energy",     "other_external_energy", "other_pair_energy",   "total_energy",
 };
 }  // namespace Conserved
 

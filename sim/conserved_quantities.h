@@ -24,7 +24,9 @@ enum Index : int {
     Count
 };
 
-// The index names as text, for reports such as the batch runner's.
+// The index names as text (momentum_x, ..., total_energy), in the one
+// spelling the batch runner's report, the CSV header and the manual use:
+// the one spreadsheets and plotting tools take without quoting.
 extern const char* const names[Count];
 }  // namespace Conserved
 

@@ -1,14 +1,18 @@
 // Drives the real partivox-batch program, as scripts do.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -16,6 +20,8 @@
 #include "settings/settings_files.h"
 #include "sim/boundaries.h"
 #include "sim/conserved_quantities.h"
+#include "sim/conserved_series.h"
+#include "sim/particle_trace.h"
 #include "sim/time_step.h"
 #include "sim/world_init.h"
 #include "tests/full_disk.h"
@@ -63,9 +69,10 @@ protected:
         EXPECT_EQ(o.err.rfind("partivox-batch: ", 0), 0u) << o.err;
         EXPECT_EQ(std::count(o.err.begin(), o.err.end(), '\n'), 1) << o.err;
         EXPECT_NE(o.err.find(mention), std::string::npos) << o.err;
-        // Neither the file nor a temporary of it.
+        // Neither OUT nor the series, nor a temporary of either.
         for (const auto& entry : std::filesystem::directory_iterator(folder.path()))
-            EXPECT_NE(entry.path().filename().string().rfind("out.txt", 0), 0u) << arguments;
+            for (const char* output : {"out.txt", "s.csv"})
+                EXPECT_NE(entry.path().filename().string().rfind(output, 0), 0u) << arguments;
     }
 };
 
@@ -146,17 +153,19 @@ TEST_F(Batch, ConservedQuantitiesOfAFile) {
     world.magneticField = 0.5f;
     world.coulombStrength = 1;
     ASSERT_TRUE(writeSettingsFileAtomically(path("in.txt"), world));
-    const Outcome o = run("--conserved '" + path("in.txt") + "'");
+    const Outcome o = run("--conserved -- '" + path("in.txt") + "'");
     ASSERT_EQ(o.status, 0) << o.err;
     std::istringstream lines(o.out);
     std::vector<double> values;
-    for (const char* expectedName : Conserved::names) {
+    std::string header = "step,time";
+    for (int k = 0; k < Conserved::Count; ++k) {
         std::string name;
         double value = 0;
         ASSERT_TRUE(lines >> name >> value);
-        EXPECT_EQ(name, expectedName);
+        header += "," + name;
         values.push_back(value);
     }
+    EXPECT_EQ(header + "\n", seriesHeader()) << "the names as the CSV spells them";
     std::string extra;
     EXPECT_FALSE(lines >> extra);
     EXPECT_EQ(values[8], -725);
@@ -173,13 +182,48 @@ TEST_F(Batch, BadArgumentsAreRefused) {
     expectRefused(in + out + "-1", "STEPS");
     expectRefused(in + out + "10x", "STEPS");
     expectRefused(in + out + "10 --threads 0", "--threads");
-    expectRefused(in + out + "10 --threads", "usage");
+    expectRefused(in + out + "10 --threads", "--threads needs a number");
+    expectRefused(in + out + "' +5'", "STEPS");
     expectRefused(in + out + "10 --fast 2", "unknown option '--fast'");
     expectRefused("--conserved", "usage");
     expectRefused(in + out + "10 --every 5", "--every needs --series");
     expectRefused(in + out + "10 --series '" + path("s.csv") + "' --every 0", "--every");
-    expectRefused(in + out + "10 --series", "usage");
+    expectRefused(in + out + "10 --series", "--series needs a file name");
+    expectRefused(in + out + "10 --series ''", "--series needs a file name");
+    expectRefused(in + out + "10 --series --every 2", "not the option '--every'");
+    expectRefused("--conserved " + in + "--threads 2", "usage");
+    expectRefused(in + out + "10 --trace '" + path("s.csv") + "' --particles 1-", "--particles");
+    expectRefused(in + out + "10 --trace '" + path("s.csv") + "' --particles 1,999", "names particle 999");
+    expectRefused(in + out + "10 --particles 0", "--particles needs --trace");
     EXPECT_FALSE(exists(path("s.csv")));
+}
+
+// However they are spelt, IN, OUT and the series are three files: the series
+// over IN replaced the scene with CSV, and OUT over the series lost it.
+TEST_F(Batch, AnOutputThatIsTheSameFileAsAnotherFileOfTheRunIsRefused) {
+    ASSERT_TRUE(writeSettingsFileAtomically(path("in.txt"), WorldState{}));
+    const std::string scene = contents(path("in.txt"));
+    ASSERT_EQ(symlink("in.txt", path("link.txt").c_str()), 0);
+    ASSERT_EQ(link(path("in.txt").c_str(), path("hard.txt").c_str()), 0);
+    ASSERT_EQ(symlink("out.txt", path("dangling.csv").c_str()), 0);
+    const std::string in = "'" + path("in.txt") + "' ";
+    const std::string out = "'" + path("out.txt") + "' 3 ";
+    const struct {
+        std::string arguments;
+        const char* mention;
+    } refused[] = {
+        {in + out + "--series '" + path("in.txt") + "'", "--series"},
+        {in + out + "--series '" + path("out.txt") + "'", "--series"},
+        {in + out + "--series '" + path("dangling.csv") + "'", "the same file as OUT"},
+        {in + "'" + folder.path().string() + "/./in.txt' 3", "the same file as IN"},
+        {in + "'" + path("link.txt") + "' 3 --series '" + path("out.txt") + "'", "OUT"},
+        {in + out + "--series '" + path("hard.txt") + "'", "the same file as IN"},
+        {in + out + "--series '" + path("s.csv") + "' --trace '" + path("s.csv") + "'", "--trace"},
+    };
+    for (const auto& r : refused) expectRefused(r.arguments, r.mention);
+    EXPECT_EQ(contents(path("in.txt")), scene);
+    // Devices such as /dev/null take any number of outputs.
+    EXPECT_EQ(run(in + "/dev/null 3 --series /dev/null").status, 0);
 }
 
 // A row at step 0, every K steps and at the last step, each holding what the
@@ -190,7 +234,8 @@ TEST_F(Batch, SeriesSamplesTheConservedQuantitiesOfTheRun) {
     ASSERT_TRUE(writeSettingsFileAtomically(path("in.txt"), w));
     const std::string in = "'" + path("in.txt") + "' ";
     ASSERT_EQ(run(in + "'" + path("plain.txt") + "' 7").status, 0);
-    const Outcome o = run(in + "'" + path("out.txt") + "' 7 --series '" + path("s.csv") + "' --every 3 --threads 2");
+    // Options before, between and after the files.
+    const Outcome o = run("--every 3 --series '" + path("s.csv") + "' " + in + "'" + path("out.txt") + "' --threads 2 7");
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(contents(path("out.txt")), contents(path("plain.txt")));
 
@@ -226,6 +271,104 @@ TEST_F(Batch, SeriesSamplesTheConservedQuantitiesOfTheRun) {
     EXPECT_FALSE(std::getline(csv, line)) << line;
 }
 
+// One period of the magnetic circles traced: each chosen particle's path is
+// as wide as the circle the physics predicts, 2 m v / (q B).
+TEST_F(Batch, TraceFollowsTheChosenParticlesRowByRow) {
+    const std::string scene = EXAMPLES_DIR "/100-magnetic-circles.txt";
+    world = WorldState{};
+    ASSERT_TRUE(loadSettingsFile(scene, world, SizeLines::Window).complete);
+    const WorldState start = world;
+    const Outcome o = run("'" + scene + "' '" + path("out.txt") + "' 2600 --trace '" + path("t.csv") +
+                          "' --every 5 --particles 2,0");
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::istringstream csv(contents(path("t.csv")));
+    std::string line;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "step,time,particle,x,y,vx,vy");
+    std::map<int, std::pair<double, double>> widths;   // particle: lowest and highest x
+    int rows = 0;
+    for (; std::getline(csv, line); ++rows) {
+        long long step = 0;
+        double time = 0, x = 0, y = 0, vx = 0, vy = 0;
+        int particle = 0;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%lld,%lf,%d,%lf,%lf,%lf,%lf", &step, &time, &particle, &x, &y, &vx, &vy), 7);
+        EXPECT_EQ(particle, rows % 2 == 0 ? 0 : 2) << line;
+        EXPECT_EQ(step, rows / 2 * 5) << line;
+        if (step == 0) {
+            EXPECT_EQ(x, start.particles[particle].x);
+            EXPECT_EQ(vy, start.particles[particle].vy);
+        }
+        auto [low, high] = widths.try_emplace(particle, x, x).first->second;
+        widths[particle] = {std::min(low, x), std::max(high, x)};
+    }
+    EXPECT_EQ(rows, 2 * (2600 / 5 + 1));
+    for (const auto& [particle, width] : widths) {
+        const Particle& p = start.particles[particle];
+        const double radius = p.mass * std::hypot(p.vx, p.vy) / std::abs(p.charge * start.magneticField);
+        EXPECT_NEAR((width.second - width.first) / 2, radius, 0.005 * radius) << "particle " << particle;
+    }
+}
+
+TEST(ParticleList, ReadsNumbersAndRangesAndRefusesAnythingElse) {
+    const struct {
+        const char* text;
+        std::vector<int> particles;   // empty: refused
+    } cases[] = {
+        {"0,2,5-9", {0, 2, 5, 6, 7, 8, 9}}, {"7", {7}}, {"3,1-3,0", {0, 1, 2, 3}}, {"999", {999}},
+        {"", {}}, {"1,,2", {}}, {"3-1", {}}, {"-1", {}}, {"1000", {}}, {" 1", {}}, {"+1", {}}, {"1-2-3", {}},
+        {"2-", {}}, {"a", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int> particles;
+        EXPECT_EQ(parseParticleList(c.text, particles), !c.particles.empty()) << c.text;
+        if (!c.particles.empty()) {
+            EXPECT_EQ(particles, c.particles) << c.text;
+        }
+    }
+}
+
+// The most memory a command held at once, in kilobytes.
+long peakKilobytes(const std::string& command) {
+    const pid_t child = fork();
+    if (child == 0) {
+        execl("/bin/sh", "sh", "-c", ("exec " + command).c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? usage.ru_maxrss : -1;
+}
+
+// Rows go to the file as they come: 200 000 of them held in memory first
+// took 18 MB more than 100.
+TEST_F(Batch, ALongSeriesTakesNoMoreMemoryThanAShortOne) {
+    WorldState two;
+    two.particleCount = 2;
+    ASSERT_TRUE(writeSettingsFileAtomically(path("in.txt"), two));
+    const std::string run = std::string(BATCH_PROGRAM) + " '" + path("in.txt") + "' '" + path("out.txt") + "' ";
+    const std::string series = " --series '" + path("s.csv") + "' 2>/dev/null";
+    const long shortRun = peakKilobytes(run + "100" + series);
+    const long longRun = peakKilobytes(run + "200000" + series);
+    ASSERT_GT(shortRun, 0);
+    ASSERT_GT(longRun, 0);
+    EXPECT_LT(longRun - shortRun, 4 * 1024) << shortRun << " kB against " << longRun << " kB";
+}
+
+// A run stopped halfway leaves OUT and the series as they were.
+TEST_F(Batch, AStoppedRunLeavesNoTemporaries) {
+    ASSERT_TRUE(writeSettingsFileAtomically(path("in.txt"), WorldState{}));
+    const std::string quoted = "'" + folder.path().string() + "'/";
+    for (const char* signal : {"TERM", "HUP"}) {
+        const std::string command = std::string(BATCH_PROGRAM) + " " + quoted + "in.txt " + quoted + "out.txt " +
+                                    "1000000000 --series " + quoted + "s.csv 2>/dev/null & " +
+                                    "for i in $(seq 200); do [ -n \"$(ls " + quoted + "s.csv.* 2>/dev/null)\" ] && break; sleep 0.05; done; " +
+                                    "kill -" + signal + " $! && ! wait $! 2>/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << signal;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << signal;
+    }
+}
+
 // The series is written like OUT and before it: where it cannot be, the run
 // ends with one line, status 2 and no OUT.
 TEST_F(Batch, SeriesThatCannotBeWrittenLeavesNoOutput) {
@@ -258,7 +401,9 @@ TEST_F(Batch, UnreadableIncompleteAndUnwritableFilesAreRefused) {
         expectRefused("--conserved '" + path("count.txt") + "'", "line 21");
     }
 
-    expectRefused("'" + path("full.txt") + "' '" + path("missing/out.txt") + "' 1", path("missing/out.txt"));
+    // Found before the first step: no series is left of a run that could not end well.
+    expectRefused("'" + path("full.txt") + "' '" + path("missing/out.txt") + "' 1000 --series '" + path("s.csv") + "'",
+                  path("missing/out.txt"));
 }
 // OUT is written where it points: through a link to its target, into a
 // device or pipe in place. A directory, a file without write permission (even

@@ -2,7 +2,8 @@
 # Installs the build into a temporary prefix and checks the tree a package
 # is made of: every promised file, manual pages that render, valid menu
 # entries, programs that answer --version and --help without a display (and
-# fail in one line when the answer cannot be written), and the menu entries'
+# fail in one line when the answer cannot be written) and say in one line of
+# their own that they need one to open a window, and the menu entries'
 # commands started from / with an empty home folder, as a desktop starts them:
 # each opens its window with the installed label font, and the simulator's
 # user folder gets data/, textdata/ and the example scenes.
@@ -68,6 +69,11 @@ for program in partivox tabulix partivox-batch partivox-plot; do
   message=$(env -u DISPLAY "bin/$program" --no-such-option 2>&1 >/dev/null) || status=$?
   [ "$status" = 2 ] || fail "$program --no-such-option: exit status $status, not 2"
   [ "$(printf '%s\n' "$message" | wc -l)" = 1 ] || fail "$program --no-such-option: '$message' is not one line"
+  [[ $program == partivox-* ]] && continue
+  status=0
+  message=$(env -u DISPLAY "bin/$program" 2>&1 >/dev/null) || status=$?
+  [ "$status" != 0 ] && [[ $message == "$program: no display"* && $message != *$'\n'* ]] ||
+    fail "$program without a display: status $status, '$message'"
 done
 
 # Starts a menu entry's command from / with $home as the home folder, and

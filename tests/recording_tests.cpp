@@ -11,6 +11,7 @@
 
 #include "sim/conserved_quantities.h"
 #include "sim/conserved_series.h"
+#include "sim/particle_trace.h"
 #include "tests/full_disk.h"
 #include "tests/temporary_folder.h"
 #include "tests/ui_fake_seam.h"
@@ -48,19 +49,40 @@ std::string rowNow(long long step) {
 }
 }  // namespace
 
+// Every particle's place and velocity in a row of its own: "0,0,1,100,..."
+std::vector<std::string> traceRowsNow(long long step) {
+    std::string text;
+    appendTraceRows(text, step, step * static_cast<double>(world.simulationSpeed), {});
+    std::istringstream rows(text);
+    std::vector<std::string> all;
+    for (std::string row; std::getline(rows, row);) all.push_back(row);
+    return all;
+}
+
 TEST(Recording, ARowPerDisplayedFrameWrittenAtOnceWhateverThePanelShows) {
     TemporaryFolder folder;
     twoCharges();
     ASSERT_EQ(startRecording(folder / "r.csv"), "");
+    ASSERT_EQ(startRecording(folder / "t.csv", Recorded::Trace), "");
     std::vector<std::string> expected = {seriesHeader().substr(0, seriesHeader().size() - 1), rowNow(0)};
+    std::vector<std::string> traced = {"step,time,particle,x,y,vx,vy"};
+    for (const std::string& row : traceRowsNow(0)) traced.push_back(row);
     takeFrameSums(0);
     for (int frame = 1; frame <= 2; ++frame) {
         for (int s = 0; s < 3; ++s) idleStep();
         expected.push_back(rowNow(3 * frame));
+        for (const std::string& row : traceRowsNow(3 * frame)) traced.push_back(row);
         EXPECT_EQ(lines(folder / "r.csv"), expected) << "after frame " << frame;
+        EXPECT_EQ(lines(folder / "t.csv"), traced) << "after frame " << frame;
     }
+    EXPECT_EQ(traced.size(), 7u);
+    EXPECT_EQ(traced.back().rfind("6,", 0), 0u) << traced.back();
     for (float v : world.conservedValues) EXPECT_EQ(v, 7);
     EXPECT_TRUE(recording());
+    EXPECT_TRUE(recording(Recorded::Trace));
+    // A start that fails leaves no recording behind for the next test.
+    EXPECT_NE(startRecording("/dev/full", Recorded::Trace), "");
+    EXPECT_FALSE(recording(Recorded::Trace));
 }
 
 // Refused at the start: one reason each; a file that was there stays.

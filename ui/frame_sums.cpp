@@ -10,10 +10,10 @@
 void takeFrameSums(int steps) {
     WorldState& w = world;
     const bool panel = w.computeConserved == 1, chart = w.showChart == 1;
-    if (!panel && !chart && !recording()) return;
-    float values[Conserved::Count];
-    computeConservedQuantitiesInto(values);
+    const bool sums = panel || chart || recording(Recorded::Series);
+    float values[Conserved::Count] = {};
+    if (sums) computeConservedQuantitiesInto(values);
     if (panel) std::copy(values, values + Conserved::Count, w.conservedValues);
-    recordFrame(steps, values);
+    recordFrame(steps, values);   // a trace needs no sums
     if (chart) addChartSample(steps, values);
 }

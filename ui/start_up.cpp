@@ -2,7 +2,6 @@
 #include "ui/start_up.h"
 
 #include <GL/freeglut.h>
-#include <X11/Xlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -13,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "glui/display_check.h"
 #include "glui/glui.h"
 #include "glui/placement.h"
 #include "glui/window_title.h"
@@ -31,31 +31,8 @@
 
 namespace {
 
-// The display GLUT will open: its -display option, or $DISPLAY.
-const char* displayName(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "-display") == 0) return argv[i + 1];
-    return nullptr;
-}
-
-// GLUT would end the program with its own message; a user starting it
-// without a desktop (over ssh, in a script) gets one that says what is wrong.
-// The connection is handed back open: a server whose only client leaves
-// resets, and GLUT connecting during that reset is refused, so it may close
-// only once GLUT has its own.
-Display* requireDisplay(int argc, char** argv) {
-    const char* name = displayName(argc, argv);
-    Display* display = XOpenDisplay(name);
-    if (display != nullptr) return display;
-    if (name == nullptr && (std::getenv("DISPLAY") == nullptr || *std::getenv("DISPLAY") == '\0'))
-        std::fprintf(stderr, "partivox: no display to open its windows on: DISPLAY is not set\n");
-    else
-        std::fprintf(stderr, "partivox: no usable display: cannot open X display \"%s\"\n", XDisplayName(name));
-    std::exit(1);
-}
-
 const char* const help =
-    "usage: partivox [GLUT options] [--user-folder] [--record FILE.csv] [FILE]\n"
+    "usage: partivox [GLUT options] [--user-folder] [--record FILE.csv] [--trace FILE.csv] [--] [FILE]\n"
     "Charged particles in a plane: a main window to watch and drag them, a\n"
     "control window for every setting. Works in the current folder: settings in\n"
     "data/N.txt, the label font sjis.fnt (else the installed one).\n"
@@ -64,6 +41,8 @@ const char* const help =
     "  --user-folder      work in ${XDG_DATA_HOME:-~/.local/share}/partivox, made\n"
     "                     when missing, with data/, textdata/ and the example scenes\n"
     "  --record FILE.csv  write the conserved quantities of every displayed frame\n"
+    "  --trace FILE.csv   write every particle's place and velocity at every\n"
+    "                     displayed frame, a row step,time,particle,x,y,vx,vy each\n"
     "  --help             this text\n"
     "  --version          the version\n"
     "\n"
@@ -75,8 +54,23 @@ const char* const help =
 struct Arguments {
     bool userFolder = false;      // --user-folder: work in the user's own folder
     std::string recordFile;       // --record FILE.csv, opened before the user folder is entered
+    std::string traceFile;        // --trace FILE.csv, likewise
     std::string settingsFile;     // FILE, absolute: the user folder changes the working folder
 };
+
+// A recording is emptied at start: over FILE it would leave CSV where the
+// scene was, and a random world in the window; over the other recording it
+// would mix the two.
+void refuseSameFiles(const std::vector<const char*>& files, const Arguments& arguments) {
+    std::vector<NamedFile> named;
+    if (!files.empty()) named.push_back({"FILE", files[0]});
+    if (!arguments.recordFile.empty()) named.push_back({"--record", arguments.recordFile});
+    if (!arguments.traceFile.empty()) named.push_back({"--trace", arguments.traceFile});
+    const std::string same = sameFileAmong(named);
+    if (same.empty()) return;
+    std::fprintf(stderr, "partivox: %s\n", same.c_str());
+    std::exit(2);
+}
 
 Arguments readArguments(int argc, char** argv) {
     const std::vector<const char*> own = argumentsBesideGlut(argc, argv);
@@ -84,18 +78,26 @@ Arguments readArguments(int argc, char** argv) {
     Arguments arguments;
     std::vector<const char*> files;
     for (std::size_t k = 0; k < own.size(); ++k) {
+        if (std::strcmp(own[k], "--") == 0) {
+            files.insert(files.end(), own.begin() + static_cast<long>(k) + 1, own.end());
+            break;
+        }
         if (std::strcmp(own[k], "--user-folder") == 0)
             arguments.userFolder = true;
-        else if (std::strcmp(own[k], "--record") == 0) {
-            if (k + 1 == own.size()) refuseArguments("partivox", help);
-            arguments.recordFile = own[++k];
-        }
+        else if (std::strcmp(own[k], "--record") == 0)
+            arguments.recordFile = fileOperand("partivox", own, k);
+        else if (std::strcmp(own[k], "--trace") == 0)
+            arguments.traceFile = fileOperand("partivox", own, k);
         else if (isOption(own[k]))
             refuseOption("partivox", own[k]);
         else
             files.push_back(own[k]);
     }
-    if (files.size() > 1) refuseArguments("partivox", help);
+    if (files.size() > 1) {
+        std::fprintf(stderr, "partivox: one settings file at most, not '%s' and '%s'\n", files[0], files[1]);
+        std::exit(2);
+    }
+    refuseSameFiles(files, arguments);
     if (files.empty()) return arguments;
     if (!settingsFileOpens(files[0])) {
         std::fprintf(stderr, "partivox: cannot open settings file '%s'\n", files[0]);
@@ -107,9 +109,9 @@ Arguments readArguments(int argc, char** argv) {
 
 // Opened before any window, so that a recording that cannot be made is said
 // at once rather than after the user has set up an experiment.
-void startRecordingTo(const std::string& path) {
+void startRecordingTo(const std::string& path, Recorded what) {
     if (path.empty()) return;
-    const std::string failure = startRecording(path.c_str());
+    const std::string failure = startRecording(path, what);
     if (failure.empty()) return;
     std::fprintf(stderr, "partivox: cannot record to '%s': %s\n", path.c_str(), failure.c_str());
     std::exit(2);
@@ -155,10 +157,11 @@ void startUp(int& argc, char** argv) {
     failWritesPastTheFileSizeLimit();
     const Arguments arguments = readArguments(argc, argv);
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    Display* probe = requireDisplay(argc, argv);
+    Display* probe = requireDisplay("partivox", argc, argv);
     glutInit(&argc, argv);
     XCloseDisplay(probe);
-    startRecordingTo(arguments.recordFile);
+    startRecordingTo(arguments.recordFile, Recorded::Series);
+    startRecordingTo(arguments.traceFile, Recorded::Trace);
     if (arguments.userFolder) enterUserFolder("partivox");
     openMainWindow();
     glClearColor(1.0f, 1.0f, 1.0f, 1.0f);
