@@ -119,15 +119,18 @@ TEST_F(Batch, SameFileAndStepsGiveTheSameBytesWhateverTheThreadCountAndProcessor
     ASSERT_TRUE(writeSettingsFileAtomically(path("in.txt"), busyWorld()));
     const Outcome one = run("'" + path("in.txt") + "' '" + path("one.txt") + "' 100 --threads 1");
     const Outcome two = run("'" + path("in.txt") + "' '" + path("two.txt") + "' 100 --threads 2");
+    const Outcome four = run("'" + path("in.txt") + "' '" + path("four.txt") + "' 100 --threads 4");
     // The C library's builds for processors without fused multiply-add give
     // other bits for its exp and pow; the potentials use our own.
     const Outcome older = run("'" + path("in.txt") + "' '" + path("older.txt") + "' 100", "",
                               "GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA ");
     ASSERT_EQ(one.status, 0) << one.err;
     ASSERT_EQ(two.status, 0) << two.err;
+    ASSERT_EQ(four.status, 0) << four.err;
     ASSERT_EQ(older.status, 0) << older.err;
     const std::string result = contents(path("one.txt"));
     EXPECT_EQ(result, contents(path("two.txt")));
+    EXPECT_EQ(result, contents(path("four.txt")));
     EXPECT_EQ(result, contents(path("older.txt")));
     EXPECT_NE(result, contents(path("in.txt")));
 
