@@ -53,6 +53,7 @@ const Scene scenes[] = {
     {"Coulomb + Power + PowerExp", 1000, true,
      {{Charge, static_cast<int>(PairShape::Power), 0.5, -1.5, 10, 0},
       {Mass, static_cast<int>(PairShape::PowerExp), 2, 1.5, 10, 30}}},
+    {"Coulomb + Tanh", 1000, true, {{Mass, static_cast<int>(PairShape::Tanh), 1, 15, 5, 0}}},
 };
 
 // Random positions and velocities from a fixed seed, alternating charges.

@@ -16,6 +16,7 @@
 #include <hwy/highway.h>
 
 #include "sim/exact_math.h"
+#include "sim/exact_math-inl.h"
 #include "sim/force_lanes_block-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -23,19 +24,43 @@ namespace force_lanes {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// f applied to every lane of v: our scalar function, one lane at a time.
-template <class F>
-HWY_INLINE V eachLane(V v, F f) {
+// Our exp, pow, tanh and cosh: in lanes where the instruction set fuses a
+// multiply-add in one instruction; elsewhere each fused step would be
+// std::fma lane by lane, and the scalar function called per lane is no
+// slower. Both give the same bits.
+constexpr bool MathInLanes = exact_math::HWY_NAMESPACE::MulAddRoundsOnce;
+
+template <class Vector, class Scalar>
+HWY_INLINE V inLanes(V v, Vector vector, Scalar scalar) {
     const D d;
-    HWY_ALIGN double lanes[MaxLanes];
-    hn::Store(v, d, lanes);
-    for (size_t k = 0; k < hn::Lanes(d); ++k) lanes[k] = f(lanes[k]);
-    return hn::Load(d, lanes);
+    if constexpr (MathInLanes) {
+        return vector(d, v);
+    } else {
+        HWY_ALIGN double lanes[MaxLanes];
+        hn::Store(v, d, lanes);
+        for (size_t k = 0; k < hn::Lanes(d); ++k) lanes[k] = scalar(lanes[k]);
+        return hn::Load(d, lanes);
+    }
+}
+
+HWY_INLINE V expOf(V v) {
+    return inLanes(v, [](D d, V x) { return exact_math::HWY_NAMESPACE::Exp(d, x); }, exactExp);
+}
+HWY_INLINE V tanhOf(V v) {
+    return inLanes(v, [](D d, V x) { return exact_math::HWY_NAMESPACE::Tanh(d, x); }, exactTanh);
+}
+HWY_INLINE V coshOf(V v) {
+    return inLanes(v, [](D d, V x) { return exact_math::HWY_NAMESPACE::Cosh(d, x); }, exactCosh);
+}
+HWY_INLINE V powOf(V v, double a) {
+    return inLanes(
+        v, [a](D d, V x) { return exact_math::HWY_NAMESPACE::Pow(d, x, hn::Set(d, a)); },
+        [a](double x) { return exactPow(x, a); });
 }
 
 // The catalogue's value U (`value`) or gradient (gx, gy) of one slot's shape,
 // with the catalogue's operations in its order; x and y share every
-// evaluation of our scalar functions, which give the same bits for the same argument.
+// evaluation of our functions, which give the same bits for the same argument.
 HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& gx, V& gy) {
     const D d;
     const bool value = !k.usesGradient;
@@ -61,23 +86,23 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     case static_cast<int>(PairShape::Power): {
         const V ratio = hn::Div(r, Bv);
         if (value) {
-            u = eachLane(ratio, [&](double t) { return exactPow(t, k.a); });
+            u = powOf(ratio, k.a);
             return;
         }
-        const V p = eachLane(ratio, [&](double t) { return exactPow(t, k.a - 2); });
+        const V p = powOf(ratio, k.a - 2);
         gx = hn::Div(hn::Mul(hn::Mul(A, dx), p), bb);
         gy = hn::Div(hn::Mul(hn::Mul(A, dy), p), bb);
         return;
     }
     case static_cast<int>(PairShape::PowerExp): {
         const V ratio = hn::Div(r, Bv);
-        const V p = eachLane(ratio, [&](double t) { return exactPow(t, k.a); });
-        const V e = eachLane(hn::Div(hn::Neg(r), C), [](double t) { return exactExp(t); });
+        const V p = powOf(ratio, k.a);
+        const V e = expOf(hn::Div(hn::Neg(r), C));
         if (value) {
             u = hn::Mul(p, e);
             return;
         }
-        const V p2 = eachLane(ratio, [&](double t) { return exactPow(t, k.a - 2); });
+        const V p2 = powOf(ratio, k.a - 2);
         const V bracket = hn::Sub(hn::Div(hn::Mul(A, p2), bb), hn::Div(p, hn::Mul(r, C)));
         gx = hn::Mul(hn::Mul(e, dx), bracket);
         gy = hn::Mul(hn::Mul(e, dy), bracket);
@@ -86,10 +111,10 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     case static_cast<int>(PairShape::Tanh): {
         const V t = hn::Div(hn::Sub(r, A), Bv);
         if (value) {
-            u = hn::Sub(one, eachLane(t, [](double s) { return exactTanh(s); }));
+            u = hn::Sub(one, tanhOf(t));
             return;
         }
-        const V ch = eachLane(t, [](double s) { return exactCosh(s); });
+        const V ch = coshOf(t);
         const V denominator = hn::Mul(hn::Mul(r, Bv), hn::Mul(ch, ch));
         gx = hn::Div(hn::Neg(dx), denominator);
         gy = hn::Div(hn::Neg(dy), denominator);
@@ -97,8 +122,8 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     }
     case static_cast<int>(PairShape::Morse): {
         const V aMinusR = hn::Sub(A, r);
-        const V e2 = eachLane(hn::Div(hn::Mul(hn::Set(d, 2.0), aMinusR), Bv), [](double s) { return exactExp(s); });
-        const V e1 = eachLane(hn::Div(aMinusR, Bv), [](double s) { return exactExp(s); });
+        const V e2 = expOf(hn::Div(hn::Mul(hn::Set(d, 2.0), aMinusR), Bv));
+        const V e1 = expOf(hn::Div(aMinusR, Bv));
         if (value) {
             u = hn::Sub(e2, hn::Mul(hn::Set(d, 2.0), e1));
             return;
@@ -112,7 +137,7 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     case static_cast<int>(PairShape::Gaussian): {
         const V rMinusA = hn::Sub(r, A);
         const V exponent = hn::Div(hn::Mul(hn::Mul(hn::Set(d, -0.5), rMinusA), rMinusA), bb);
-        const V g = eachLane(exponent, [](double s) { return exactExp(s); });
+        const V g = expOf(exponent);
         if (value) {
             u = g;
             return;
