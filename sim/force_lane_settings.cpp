@@ -79,8 +79,8 @@ LaneSettings laneSettingsFrom(const Particle* state) {
     return L;
 }
 
-// What one pair costs relative to a Coulomb term: a slot calls the C library
-// once or twice per lane.
+// What one pair costs relative to a Coulomb term: a slot's exp, pow, tanh or
+// cosh in lanes, once or twice, costs about a dozen of them.
 double pairWork(const LaneSettings& L) {
     const double n = L.s.particleCount;
     return n * n * (1 + 12 * L.slotCount);
