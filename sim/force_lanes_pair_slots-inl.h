@@ -165,9 +165,16 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     }
 }
 
+// t / m; with unit masses t itself, the same bits without the division.
+template <Masses Kind>
+HWY_INLINE V perMass(V t, V m) {
+    return Kind == Masses::Unit ? t : hn::Div(t, m);
+}
+
 // One slot's term for particle j from its shape's value u or gradient (gx,
 // gy), applied to the sums where both parts are finite, as the reference's add
 // and subtract do.
+template <Masses Kind = Masses::Any>
 HWY_INLINE void addKindTerm(const ActivePairSlot& k, const LaneBlock& B, const Particle& o, V dx, V dy, V u, V gx,
                             V gy, M others, V& ax, V& ay) {
     const D d;
@@ -180,8 +187,8 @@ HWY_INLINE void addKindTerm(const ActivePairSlot& k, const LaneBlock& B, const P
     switch (k.kind) {
     case PotentialKind::ChargeProportional: {
         const V qj = hn::Set(d, o.charge);
-        tx = hn::Div(hn::Mul(hn::Mul(hn::Mul(gx, st), q), qj), m);
-        ty = hn::Div(hn::Mul(hn::Mul(hn::Mul(gy, st), q), qj), m);
+        tx = perMass<Kind>(hn::Mul(hn::Mul(hn::Mul(gx, st), q), qj), m);
+        ty = perMass<Kind>(hn::Mul(hn::Mul(hn::Mul(gy, st), q), qj), m);
         break;
     }
     case PotentialKind::MassProportional: {
@@ -193,22 +200,22 @@ HWY_INLINE void addKindTerm(const ActivePairSlot& k, const LaneBlock& B, const P
     case PotentialKind::EnergyDissipation: {
         const V f = hn::Load(d, B.equilibrium);
         const V su = hn::Mul(st, u);
-        tx = hn::Mul(hn::Div(hn::Mul(hn::Mul(su, vx), f), m), D_);
-        ty = hn::Mul(hn::Div(hn::Mul(hn::Mul(su, vy), f), m), D_);
+        tx = hn::Mul(perMass<Kind>(hn::Mul(hn::Mul(su, vx), f), m), D_);
+        ty = hn::Mul(perMass<Kind>(hn::Mul(hn::Mul(su, vy), f), m), D_);
         acts = hn::And(acts, hn::Ne(hn::Load(d, B.moving), hn::Zero(d)));
         break;
     }
     case PotentialKind::RelativeVelocityDissipation: {
         const V us = hn::Mul(u, st);
-        tx = hn::Mul(hn::Div(hn::Mul(us, hn::Sub(vx, hn::Set(d, o.vx))), m), D_);
-        ty = hn::Mul(hn::Div(hn::Mul(us, hn::Sub(vy, hn::Set(d, o.vy))), m), D_);
+        tx = hn::Mul(perMass<Kind>(hn::Mul(us, hn::Sub(vx, hn::Set(d, o.vx))), m), D_);
+        ty = hn::Mul(perMass<Kind>(hn::Mul(us, hn::Sub(vy, hn::Set(d, o.vy))), m), D_);
         break;
     }
     case PotentialKind::AngularMomentumDissipation: {
         // Only the part along the separation acts (see the reference).
         const V us = hn::Mul(u, st);
-        const V Ax = hn::Neg(hn::Mul(hn::Div(hn::Mul(us, hn::Sub(vx, hn::Set(d, o.vx))), m), D_));
-        const V Ay = hn::Neg(hn::Mul(hn::Div(hn::Mul(us, hn::Sub(vy, hn::Set(d, o.vy))), m), D_));
+        const V Ax = hn::Neg(hn::Mul(perMass<Kind>(hn::Mul(us, hn::Sub(vx, hn::Set(d, o.vx))), m), D_));
+        const V Ay = hn::Neg(hn::Mul(perMass<Kind>(hn::Mul(us, hn::Sub(vy, hn::Set(d, o.vy))), m), D_));
         const V along = hn::Add(hn::Mul(Ax, dx), hn::Mul(Ay, dy));
         const V d2 = hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy));
         tx = hn::Div(hn::Mul(along, dx), d2);
