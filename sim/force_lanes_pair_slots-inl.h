@@ -26,8 +26,8 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 // Our exp, pow, tanh and cosh: in lanes where the instruction set fuses a
 // multiply-add in one instruction; elsewhere each fused step would be
-// std::fma lane by lane, and the scalar function called per lane is no
-// slower. Both give the same bits.
+// std::fma lane by lane, and the scalar function called per lane was faster
+// (bench/README.md). Both give the same bits.
 constexpr bool MathInLanes = exact_math::HWY_NAMESPACE::MulAddRoundsOnce;
 
 template <class Vector, class Scalar>
