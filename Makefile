@@ -108,6 +108,7 @@ fuzz: deps
 
 bench: build
 	$(BIN)/partivox-bench
+	$(BIN)/partivox-sums-bench
 	bench/interactive_loop.sh $(BIN)
 	bench/live_views.sh $(BIN)
 

@@ -17,7 +17,7 @@ seconds=${3:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 git archive "$base" | tar -x -C "$work"
-cp bench/force_bench.cpp "$work/bench/"   # one benchmark, two kernels
+cp bench/force_bench.cpp bench/bench_scenes.h "$work/bench/"   # one benchmark, two kernels
 cmake -S "$work" -B "$work/build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$work/build" --target partivox-bench >/dev/null
 make --no-print-directory configure >/dev/null

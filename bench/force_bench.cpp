@@ -1,9 +1,7 @@
 // partivox-bench: steps per second of the whole Runge-Kutta step (four force
 // computations) on fixed scenes, each measured quiet and under a competing
 // load that the benchmark starts itself (one thread spinning on its own), with
-// the default thread count and with 1 thread, beside the reference loop; then
-// the 16 conserved sums of the 1000-particle scenes per second, beside their
-// straightforward loop and beside a displayed frame's ten steps.
+// the default thread count and with 1 thread, beside the reference loop.
 //
 //   partivox-bench [--seconds S] [--only TEXT]
 //
@@ -22,54 +20,13 @@
 
 #include <time.h>
 
-#include "sim/conserved_quantities.h"
+#include "bench/bench_scenes.h"
 #include "sim/force_kernels.h"
 #include "sim/time_step.h"
-#include "sim/world_init.h"
-#include "sim/world_state.h"
+
+using namespace bench_scenes;
 
 namespace {
-
-struct Scene {
-    const char* name;
-    int particles;
-    bool unitMasses;
-    PotentialSlot slots[2];
-};
-
-constexpr int Mass = static_cast<int>(PotentialKind::MassProportional);
-constexpr int Charge = static_cast<int>(PotentialKind::ChargeProportional);
-constexpr int RelativeVelocity = static_cast<int>(PotentialKind::RelativeVelocityDissipation);
-
-const Scene scenes[] = {
-    {"Coulomb", 10, true, {}},
-    {"Coulomb", 100, true, {}},
-    {"Coulomb", 300, true, {}},
-    {"Coulomb", 1000, true, {}},
-    {"Coulomb, masses 0.75-1.35", 1000, false, {}},
-    {"Coulomb + Morse + Gaussian", 1000, true,
-     {{Mass, static_cast<int>(PairShape::Morse), 1, 15, 5, 0},
-      {RelativeVelocity, static_cast<int>(PairShape::Gaussian), 0.01, 0, 10, 0}}},
-    {"Coulomb + Power + PowerExp", 1000, true,
-     {{Charge, static_cast<int>(PairShape::Power), 0.5, -1.5, 10, 0},
-      {Mass, static_cast<int>(PairShape::PowerExp), 2, 1.5, 10, 30}}},
-};
-
-// Random positions and velocities from a fixed seed, alternating charges.
-void buildScene(const Scene& scene) {
-    world = WorldState{};
-    world.particleCount = scene.particles;
-    std::srand(1);
-    initWorld();
-    for (int i = 0; i < scene.particles; ++i) {
-        world.particles[i].charge = i % 2 ? 1 : -1;
-        if (!scene.unitMasses) world.particles[i].mass = 0.75 + 0.1 * (i % 7);
-    }
-    world.coulombStrength = 10;
-    world.coulombSoftening = 3;
-    world.pairSlots[0] = scene.slots[0];
-    world.pairSlots[1] = scene.slots[1];
-}
 
 double threadSeconds() {
     timespec t;
@@ -143,43 +100,6 @@ std::string figure(double stepsPerSecond) {
     return text;
 }
 
-// Calls per second of `work` over about `seconds`, the best of three thirds.
-template <typename Work>
-double callsPerSecond(Work work, double seconds) {
-    double best = 0;
-    for (int third = 0; third < 3; ++third) {
-        const auto start = std::chrono::steady_clock::now();
-        long calls = 0;
-        std::chrono::duration<double> elapsed{};
-        do {
-            work();
-            ++calls;
-            elapsed = std::chrono::steady_clock::now() - start;
-        } while (elapsed.count() < seconds / 3);
-        best = std::max(best, calls / elapsed.count());
-    }
-    return best;
-}
-
-// What computing the sums at every displayed frame costs at "表示間隔" 10.
-void conservedSums(const char* only, double seconds) {
-    std::printf("\nconserved sums per second, default threads\n\n"
-                "| scene | N | sums | straightforward sums | sums / straightforward | frames of 10 steps "
-                "| frames with sums / without |\n|---|---|---|---|---|---|---|\n");
-    for (const Scene& scene : scenes) {
-        if (scene.particles < MaxParticles || !std::strstr(scene.name, only)) continue;
-        buildScene(scene);
-        omp_set_num_threads(omp_get_num_procs());
-        float e[Conserved::Count];
-        const double sums = callsPerSecond([&] { computeConservedQuantitiesInto(e); }, seconds);
-        const double plain = callsPerSecond([&] { computeConservedQuantitiesReference(e); }, seconds);
-        const double frames = callsPerSecond([] { for (int k = 0; k < 10; ++k) advanceStep(); }, seconds);
-        std::printf("| %s | %d | %.1f | %.1f | %.1f | %.1f | %.1f %% |\n", scene.name, scene.particles, sums, plain,
-                    sums / plain, frames, 100 / (1 + frames / sums));
-        std::fflush(stdout);
-    }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -216,7 +136,6 @@ int main(int argc, char** argv) {
                     referenceOne.perCpuSecond);
         std::fflush(stdout);
     }
-    conservedSums(only, seconds);
     std::printf("\nload average after: %s\n", loadAverage().c_str());
     return 0;
 }

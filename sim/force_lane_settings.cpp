@@ -79,8 +79,10 @@ LaneSettings laneSettingsFrom(const Particle* state) {
     return L;
 }
 
-// What one pair costs relative to a Coulomb term: a slot calls the C library
-// once or twice per lane.
+// What one pair costs relative to a Coulomb term, a slot counted as 12, as
+// measured when the slots called the C library lane by lane; in lanes a slot
+// now costs some 3 (bench/README.md), and from four blocks on the step's
+// measured choice of way keeps the faster of one thread and several.
 double pairWork(const LaneSettings& L) {
     const double n = L.s.particleCount;
     return n * n * (1 + 12 * L.slotCount);

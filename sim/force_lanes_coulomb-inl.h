@@ -66,7 +66,7 @@ HWY_INLINE void coulombForce(V qx, V qy, V negatedStrengthCharge, V mass, V reci
     const V strength = hn::Mul(negatedStrengthCharge, hn::Set(d, chargeJ));
     const V px = hn::Mul(qx, strength);
     const V py = hn::Mul(qy, strength);
-    if (Corrected && Kind == Masses::Unit) {
+    if (Kind == Masses::Unit) {
         tx = px;
         ty = py;
     } else if (Corrected && Kind == Masses::PowersOfTwo) {

@@ -16,6 +16,7 @@
 #include <hwy/highway.h>
 
 #include "sim/exact_math.h"
+#include "sim/exact_math-inl.h"
 #include "sim/force_lanes_block-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -23,19 +24,43 @@ namespace force_lanes {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// f applied to every lane of v: our scalar function, one lane at a time.
-template <class F>
-HWY_INLINE V eachLane(V v, F f) {
+// Our exp, pow, tanh and cosh: in lanes where the instruction set fuses a
+// multiply-add in one instruction; elsewhere each fused step would be
+// std::fma lane by lane, and the scalar function called per lane was faster
+// (bench/README.md). Both give the same bits.
+constexpr bool MathInLanes = exact_math::HWY_NAMESPACE::MulAddRoundsOnce;
+
+template <class Vector, class Scalar>
+HWY_INLINE V inLanes(V v, Vector vector, Scalar scalar) {
     const D d;
-    HWY_ALIGN double lanes[MaxLanes];
-    hn::Store(v, d, lanes);
-    for (size_t k = 0; k < hn::Lanes(d); ++k) lanes[k] = f(lanes[k]);
-    return hn::Load(d, lanes);
+    if constexpr (MathInLanes) {
+        return vector(d, v);
+    } else {
+        HWY_ALIGN double lanes[MaxLanes];
+        hn::Store(v, d, lanes);
+        for (size_t k = 0; k < hn::Lanes(d); ++k) lanes[k] = scalar(lanes[k]);
+        return hn::Load(d, lanes);
+    }
+}
+
+HWY_INLINE V expOf(V v) {
+    return inLanes(v, [](D d, V x) { return exact_math::HWY_NAMESPACE::Exp(d, x); }, exactExp);
+}
+HWY_INLINE V tanhOf(V v) {
+    return inLanes(v, [](D d, V x) { return exact_math::HWY_NAMESPACE::Tanh(d, x); }, exactTanh);
+}
+HWY_INLINE V coshOf(V v) {
+    return inLanes(v, [](D d, V x) { return exact_math::HWY_NAMESPACE::Cosh(d, x); }, exactCosh);
+}
+HWY_INLINE V powOf(V v, double a) {
+    return inLanes(
+        v, [a](D d, V x) { return exact_math::HWY_NAMESPACE::Pow(d, x, hn::Set(d, a)); },
+        [a](double x) { return exactPow(x, a); });
 }
 
 // The catalogue's value U (`value`) or gradient (gx, gy) of one slot's shape,
 // with the catalogue's operations in its order; x and y share every
-// evaluation of our scalar functions, which give the same bits for the same argument.
+// evaluation of our functions, which give the same bits for the same argument.
 HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& gx, V& gy) {
     const D d;
     const bool value = !k.usesGradient;
@@ -61,23 +86,23 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     case static_cast<int>(PairShape::Power): {
         const V ratio = hn::Div(r, Bv);
         if (value) {
-            u = eachLane(ratio, [&](double t) { return exactPow(t, k.a); });
+            u = powOf(ratio, k.a);
             return;
         }
-        const V p = eachLane(ratio, [&](double t) { return exactPow(t, k.a - 2); });
+        const V p = powOf(ratio, k.a - 2);
         gx = hn::Div(hn::Mul(hn::Mul(A, dx), p), bb);
         gy = hn::Div(hn::Mul(hn::Mul(A, dy), p), bb);
         return;
     }
     case static_cast<int>(PairShape::PowerExp): {
         const V ratio = hn::Div(r, Bv);
-        const V p = eachLane(ratio, [&](double t) { return exactPow(t, k.a); });
-        const V e = eachLane(hn::Div(hn::Neg(r), C), [](double t) { return exactExp(t); });
+        const V p = powOf(ratio, k.a);
+        const V e = expOf(hn::Div(hn::Neg(r), C));
         if (value) {
             u = hn::Mul(p, e);
             return;
         }
-        const V p2 = eachLane(ratio, [&](double t) { return exactPow(t, k.a - 2); });
+        const V p2 = powOf(ratio, k.a - 2);
         const V bracket = hn::Sub(hn::Div(hn::Mul(A, p2), bb), hn::Div(p, hn::Mul(r, C)));
         gx = hn::Mul(hn::Mul(e, dx), bracket);
         gy = hn::Mul(hn::Mul(e, dy), bracket);
@@ -86,10 +111,10 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     case static_cast<int>(PairShape::Tanh): {
         const V t = hn::Div(hn::Sub(r, A), Bv);
         if (value) {
-            u = hn::Sub(one, eachLane(t, [](double s) { return exactTanh(s); }));
+            u = hn::Sub(one, tanhOf(t));
             return;
         }
-        const V ch = eachLane(t, [](double s) { return exactCosh(s); });
+        const V ch = coshOf(t);
         const V denominator = hn::Mul(hn::Mul(r, Bv), hn::Mul(ch, ch));
         gx = hn::Div(hn::Neg(dx), denominator);
         gy = hn::Div(hn::Neg(dy), denominator);
@@ -97,8 +122,8 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     }
     case static_cast<int>(PairShape::Morse): {
         const V aMinusR = hn::Sub(A, r);
-        const V e2 = eachLane(hn::Div(hn::Mul(hn::Set(d, 2.0), aMinusR), Bv), [](double s) { return exactExp(s); });
-        const V e1 = eachLane(hn::Div(aMinusR, Bv), [](double s) { return exactExp(s); });
+        const V e2 = expOf(hn::Div(hn::Mul(hn::Set(d, 2.0), aMinusR), Bv));
+        const V e1 = expOf(hn::Div(aMinusR, Bv));
         if (value) {
             u = hn::Sub(e2, hn::Mul(hn::Set(d, 2.0), e1));
             return;
@@ -112,7 +137,7 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     case static_cast<int>(PairShape::Gaussian): {
         const V rMinusA = hn::Sub(r, A);
         const V exponent = hn::Div(hn::Mul(hn::Mul(hn::Set(d, -0.5), rMinusA), rMinusA), bb);
-        const V g = eachLane(exponent, [](double s) { return exactExp(s); });
+        const V g = expOf(exponent);
         if (value) {
             u = g;
             return;
@@ -140,9 +165,16 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     }
 }
 
+// t / m; with unit masses t itself, the same bits without the division.
+template <Masses Kind>
+HWY_INLINE V perMass(V t, V m) {
+    return Kind == Masses::Unit ? t : hn::Div(t, m);
+}
+
 // One slot's term for particle j from its shape's value u or gradient (gx,
 // gy), applied to the sums where both parts are finite, as the reference's add
 // and subtract do.
+template <Masses Kind = Masses::Any>
 HWY_INLINE void addKindTerm(const ActivePairSlot& k, const LaneBlock& B, const Particle& o, V dx, V dy, V u, V gx,
                             V gy, M others, V& ax, V& ay) {
     const D d;
@@ -155,8 +187,8 @@ HWY_INLINE void addKindTerm(const ActivePairSlot& k, const LaneBlock& B, const P
     switch (k.kind) {
     case PotentialKind::ChargeProportional: {
         const V qj = hn::Set(d, o.charge);
-        tx = hn::Div(hn::Mul(hn::Mul(hn::Mul(gx, st), q), qj), m);
-        ty = hn::Div(hn::Mul(hn::Mul(hn::Mul(gy, st), q), qj), m);
+        tx = perMass<Kind>(hn::Mul(hn::Mul(hn::Mul(gx, st), q), qj), m);
+        ty = perMass<Kind>(hn::Mul(hn::Mul(hn::Mul(gy, st), q), qj), m);
         break;
     }
     case PotentialKind::MassProportional: {
@@ -168,22 +200,22 @@ HWY_INLINE void addKindTerm(const ActivePairSlot& k, const LaneBlock& B, const P
     case PotentialKind::EnergyDissipation: {
         const V f = hn::Load(d, B.equilibrium);
         const V su = hn::Mul(st, u);
-        tx = hn::Mul(hn::Div(hn::Mul(hn::Mul(su, vx), f), m), D_);
-        ty = hn::Mul(hn::Div(hn::Mul(hn::Mul(su, vy), f), m), D_);
+        tx = hn::Mul(perMass<Kind>(hn::Mul(hn::Mul(su, vx), f), m), D_);
+        ty = hn::Mul(perMass<Kind>(hn::Mul(hn::Mul(su, vy), f), m), D_);
         acts = hn::And(acts, hn::Ne(hn::Load(d, B.moving), hn::Zero(d)));
         break;
     }
     case PotentialKind::RelativeVelocityDissipation: {
         const V us = hn::Mul(u, st);
-        tx = hn::Mul(hn::Div(hn::Mul(us, hn::Sub(vx, hn::Set(d, o.vx))), m), D_);
-        ty = hn::Mul(hn::Div(hn::Mul(us, hn::Sub(vy, hn::Set(d, o.vy))), m), D_);
+        tx = hn::Mul(perMass<Kind>(hn::Mul(us, hn::Sub(vx, hn::Set(d, o.vx))), m), D_);
+        ty = hn::Mul(perMass<Kind>(hn::Mul(us, hn::Sub(vy, hn::Set(d, o.vy))), m), D_);
         break;
     }
     case PotentialKind::AngularMomentumDissipation: {
         // Only the part along the separation acts (see the reference).
         const V us = hn::Mul(u, st);
-        const V Ax = hn::Neg(hn::Mul(hn::Div(hn::Mul(us, hn::Sub(vx, hn::Set(d, o.vx))), m), D_));
-        const V Ay = hn::Neg(hn::Mul(hn::Div(hn::Mul(us, hn::Sub(vy, hn::Set(d, o.vy))), m), D_));
+        const V Ax = hn::Neg(hn::Mul(perMass<Kind>(hn::Mul(us, hn::Sub(vx, hn::Set(d, o.vx))), m), D_));
+        const V Ay = hn::Neg(hn::Mul(perMass<Kind>(hn::Mul(us, hn::Sub(vy, hn::Set(d, o.vy))), m), D_));
         const V along = hn::Add(hn::Mul(Ax, dx), hn::Mul(Ay, dy));
         const V d2 = hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy));
         tx = hn::Div(hn::Mul(along, dx), d2);

@@ -133,7 +133,7 @@ void sumTileForQ(LaneBlock& Q, const LaneBlock& R, int realR, const Particle* st
             hn::Store(u, d, T.u[k] + jj * lanes);
             hn::Store(gx, d, T.gx[k] + jj * lanes);
             hn::Store(gy, d, T.gy[k] + jj * lanes);
-            if (real) addKindTerm(L.slots[k], Q, o, dx, dy, u, gx, gy, all, ax, ay);
+            if (real) addKindTerm<Kind>(L.slots[k], Q, o, dx, dy, u, gx, gy, all, ax, ay);
         }
     }
     hn::Store(ax, d, Q.ax);
@@ -194,7 +194,7 @@ void sumTileForR(const LaneBlock& Q, LaneBlock& R, const Particle* state, const 
             const bool flips = slot.shape != ZeroShape;
             const V u = hn::Load(d, T.u[k] + ii * lanes);
             const V gx = hn::Load(d, T.gx[k] + ii * lanes), gy = hn::Load(d, T.gy[k] + ii * lanes);
-            addKindTerm(slot, R, o, dx, dy, u, flips ? hn::Xor(gx, flipX) : gx, flips ? hn::Xor(gy, flipY) : gy, all,
+            addKindTerm<Kind>(slot, R, o, dx, dy, u, flips ? hn::Xor(gx, flipX) : gx, flips ? hn::Xor(gy, flipY) : gy, all,
                         ax, ay);
         }
     }

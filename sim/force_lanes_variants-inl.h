@@ -40,13 +40,14 @@ constexpr Variant variant = {sumBlock<Folds, Terms, Kind>, sumTileForQ<Folds, Te
                              sumTileForR<Folds, Terms, Kind>};
 
 // [an axis folds][the call's pair terms][the block's masses: unit, powers of
-// two, any]. Only the corrected quotients tell masses apart.
+// two, any]. The corrected quotients tell masses apart, and the slots leave
+// out the division by unit masses.
 constexpr Variant variants[2][PairTermsCount][MassesCount] = {
     {   // no axis folds
         {variant<false, PairTerms::None, Masses::Any>,
          variant<false, PairTerms::None, Masses::Any>,
          variant<false, PairTerms::None, Masses::Any>},
-        {variant<false, PairTerms::Slots, Masses::Any>,
+        {variant<false, PairTerms::Slots, Masses::Unit>,
          variant<false, PairTerms::Slots, Masses::Any>,
          variant<false, PairTerms::Slots, Masses::Any>},
         {variant<false, PairTerms::Coulomb, Masses::Any>,
@@ -63,7 +64,7 @@ constexpr Variant variants[2][PairTermsCount][MassesCount] = {
         {variant<true, PairTerms::None, Masses::Any>,
          variant<true, PairTerms::None, Masses::Any>,
          variant<true, PairTerms::None, Masses::Any>},
-        {variant<true, PairTerms::Slots, Masses::Any>,
+        {variant<true, PairTerms::Slots, Masses::Unit>,
          variant<true, PairTerms::Slots, Masses::Any>,
          variant<true, PairTerms::Slots, Masses::Any>},
         {variant<true, PairTerms::Coulomb, Masses::Any>,

@@ -12,8 +12,9 @@
 // terms by the reference's own code, then for j = 0 .. N-1 ascending the
 // Coulomb term and the pair slots 0 .. 9, every product, quotient and square
 // root rounded as the reference rounds it, our own exp, tanh, cosh and pow
-// (sim/exact_math.h) called lane by lane. So every lane gives the
-// reference's bits, on every instruction set, in any lane, block or thread.
+// (sim/exact_math.h) in lanes, which give the scalar functions' bits. So
+// every lane gives the reference's bits, on every instruction set, in any
+// lane, block or thread.
 //
 // The one liberty is how a quotient is obtained in the Coulomb-only loop:
 // with a fused multiply-add, a * (1/b) corrected once by its exact remainder

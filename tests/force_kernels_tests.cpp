@@ -115,11 +115,13 @@ TEST_P(ForceKernels, RandomWorldsGiveTheReferencesBytes) {
                                       world.boundaryY = (mode + 2) % BoundaryModeCount;
                                   }});
     // Kinds and shapes beyond the catalogue's included: an unknown shape is 0
-    // times the kind's factors, whose sign can reach a zero sum.
+    // times the kind's factors, whose sign can reach a zero sum. Every kind
+    // and every shape meets unit masses, whose division the slots leave out,
+    // and others.
     for (int kind = -1; kind <= PotentialKindCount; ++kind)
         for (int shape = -1; shape <= PairShapeCount; ++shape)
             scenes.push_back({"one pair slot", [=] {
-                                  randomWorld(OddCount);
+                                  randomWorld(OddCount, (kind + shape) % 2 == 0);
                                   world.forcesEnabled = 0;
                                   setPairSlot(3, kind, shape);
                               }});
