@@ -203,7 +203,7 @@ TEST_P(ForceKernels, RandomWorldsGiveTheReferencesBytes) {
 
 TEST_P(ForceKernels, ParticleAndThreadCountsChangeNoByte) {
     for (int n : {1, 2, 3, 8, 9, 100, 301}) {
-        for (int threads : {1, 2, 3}) {
+        for (int threads : {1, 2, 3, 4}) {
             world = WorldState{};
             randomWorld(n, n % 2 == 1);
             world.coulombStrength = 10;
