@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdlib>
+#include <cstring>
 
 #include "sim/world_init.h"
 #include "sim/world_state.h"
@@ -54,3 +55,19 @@ inline void buildScene(const Scene& scene) {
 }
 
 }  // namespace bench_scenes
+
+// The options both benchmarks take: --seconds S per figure, --only TEXT for
+// the scenes whose name contains TEXT.
+struct BenchOptions {
+    double seconds = 1;
+    const char* only = "";
+};
+
+inline BenchOptions benchOptions(int argc, char** argv) {
+    BenchOptions options;
+    for (int k = 1; k + 1 < argc; k += 2) {
+        if (std::strcmp(argv[k], "--seconds") == 0) options.seconds = std::atof(argv[k + 1]);
+        if (std::strcmp(argv[k], "--only") == 0) options.only = argv[k + 1];
+    }
+    return options;
+}

@@ -103,12 +103,9 @@ std::string figure(double stepsPerSecond) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 1;
-    const char* only = "";
-    for (int k = 1; k + 1 < argc; k += 2) {
-        if (std::strcmp(argv[k], "--seconds") == 0) seconds = std::atof(argv[k + 1]);
-        if (std::strcmp(argv[k], "--only") == 0) only = argv[k + 1];
-    }
+    const BenchOptions options = benchOptions(argc, argv);
+    const double seconds = options.seconds;
+    const char* const only = options.only;
     const int cores = omp_get_num_procs();
     std::printf("kernel %s, %d cores, load average before: %s\n", selectedForceKernelName(), cores,
                 loadAverage().c_str());

@@ -62,12 +62,7 @@ void conservedSums(const char* only, double seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    double seconds = 1;
-    const char* only = "";
-    for (int k = 1; k + 1 < argc; k += 2) {
-        if (std::strcmp(argv[k], "--seconds") == 0) seconds = std::atof(argv[k + 1]);
-        if (std::strcmp(argv[k], "--only") == 0) only = argv[k + 1];
-    }
-    conservedSums(only, seconds);
+    const BenchOptions options = benchOptions(argc, argv);
+    conservedSums(options.only, options.seconds);
     return 0;
 }
