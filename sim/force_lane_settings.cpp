@@ -18,20 +18,6 @@ bool kindActs(int kind) {
            kind <= static_cast<int>(PotentialKind::AngularMomentumDissipation);
 }
 
-ActivePairSlot activePairSlot(const PotentialSlot& k) {
-    const auto kind = static_cast<PotentialKind>(k.kind);
-    const bool force = kind == PotentialKind::ChargeProportional || kind == PotentialKind::MassProportional;
-    const int shape = k.shape >= 0 && k.shape < PairShapeCount ? k.shape : ZeroShape;
-    return {kind, shape, force, k.strength, k.a, k.b, k.c};
-}
-
-// The reference folds with half = period / 2 in integer division.
-void setFold(int mode, int period, double& half, double& length) {
-    const bool folds = static_cast<BoundaryMode>(mode) == BoundaryMode::PeriodicInteracting;
-    half = folds ? period / 2 : __builtin_inf();
-    length = folds ? period : 0;
-}
-
 // |v| is 0 or lies in [2^low, 2^high].
 bool zeroOrWithin(double v, int low, int high) {
     const double a = std::fabs(v);
@@ -59,6 +45,19 @@ bool coulombRangeIsSafe(const ForceSettings& s, const Particle* state) {
 }
 
 }  // namespace
+
+ActivePairSlot activePairSlot(const PotentialSlot& k) {
+    const auto kind = static_cast<PotentialKind>(k.kind);
+    const bool force = kind == PotentialKind::ChargeProportional || kind == PotentialKind::MassProportional;
+    const int shape = k.shape >= 0 && k.shape < PairShapeCount ? k.shape : ZeroShape;
+    return {kind, shape, force, k.strength, k.a, k.b, k.c};
+}
+
+void setFold(int mode, int period, double& half, double& length) {
+    const bool folds = static_cast<BoundaryMode>(mode) == BoundaryMode::PeriodicInteracting;
+    half = folds ? period / 2 : __builtin_inf();
+    length = folds ? period : 0;
+}
 
 LaneSettings laneSettingsFrom(const Particle* state) {
     LaneSettings L;

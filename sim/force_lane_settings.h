@@ -19,6 +19,14 @@ struct ActivePairSlot {
     double strength, a, b, c;
 };
 
+// A slot of the world as the kernels read it.
+ActivePairSlot activePairSlot(const PotentialSlot& k);
+
+// How `fold` in lanes folds an axis of this boundary mode and length: with
+// half = period / 2 in integer division, as the reference folds; an axis
+// that does not fold gets an infinite half and a zero period.
+void setFold(int mode, int period, double& half, double& length);
+
 // What a call's pair terms are. With whether an axis folds and a block's
 // masses it picks the code that computes them (the table of variants in
 // sim/force_lanes_variants-inl.h).

@@ -57,7 +57,7 @@ inline bool isPowerOfTwo(double m) {
     return (bits & 0xfffffffffffffULL) == 0 && (bits >> 52 & 0x7ff) != 0;
 }
 
-void loadBlock(LaneBlock& B, int first, const Particle* state, const LaneSettings& L) {
+inline void loadBlock(LaneBlock& B, int first, const Particle* state, const LaneSettings& L) {
     const int n = L.s.particleCount;
     ForceSettings s = L.s;
     s.externalSlots = L.externalSlots;
@@ -87,7 +87,7 @@ void loadBlock(LaneBlock& B, int first, const Particle* state, const LaneSetting
     B.masses = unit ? Masses::Unit : powersOfTwo ? Masses::PowersOfTwo : Masses::Any;
 }
 
-void storeBlock(const LaneBlock& B, const LaneSettings& L, ParticleRate* rates) {
+inline void storeBlock(const LaneBlock& B, const LaneSettings& L, ParticleRate* rates) {
     for (size_t lane = 0; lane < hn::Lanes(D()) && B.first + static_cast<int>(lane) < L.s.particleCount; ++lane)
         rates[B.first + lane] = {B.vx[lane], B.vy[lane], B.ax[lane], B.ay[lane]};
 }

@@ -58,10 +58,22 @@ HWY_INLINE V powOf(V v, double a) {
         [a](double x) { return exactPow(x, a); });
 }
 
+// The charged sphere's value, 1/r outside; the inside costs a second
+// division, so only where a lane is inside.
+HWY_INLINE V chargedSphereValue(V dx, V dy, V r, double a) {
+    const D d;
+    const V outside = hn::Div(hn::Set(d, 1.0), r);
+    const M out = hn::Ge(r, hn::Set(d, a));
+    if (hn::AllTrue(d, out)) return outside;
+    const V r2 = hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy));
+    const V inside = hn::Mul(hn::Sub(hn::Set(d, 3.0), hn::Div(r2, hn::Set(d, a * a))), hn::Set(d, 0.5 / a));
+    return hn::IfThenElse(out, outside, inside);
+}
+
 // The catalogue's value U (`value`) or gradient (gx, gy) of one slot's shape,
 // with the catalogue's operations in its order; x and y share every
 // evaluation of our functions, which give the same bits for the same argument.
-HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& gx, V& gy) {
+inline HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& gx, V& gy) {
     const D d;
     const bool value = !k.usesGradient;
     const V A = hn::Set(d, k.a), Bv = hn::Set(d, k.b), C = hn::Set(d, k.c);
@@ -72,10 +84,7 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
     case static_cast<int>(PairShape::ChargedSphere): {
         const M outside = hn::Ge(r, A);
         if (value) {
-            const V r2 = hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy));
-            const V inside = hn::Mul(hn::Sub(hn::Set(d, 3.0), hn::Div(r2, hn::Set(d, k.a * k.a))),
-                                     hn::Set(d, 0.5 / k.a));
-            u = hn::IfThenElse(outside, hn::Div(one, r), inside);
+            u = chargedSphereValue(dx, dy, r, k.a);
             return;
         }
         const V b = hn::IfThenElse(outside, hn::Mul(hn::Mul(r, r), r), hn::Set(d, k.a * k.a * k.a));

@@ -197,12 +197,14 @@ void relax(int round) {
 }
 
 void forEachBlock(int blocks, int threads, int particles, const Particle* state, const void* context,
-                  std::size_t contextBytes, BlockRates compute, ParticleRate* rates, int entries, int size) {
+                  std::size_t contextBytes, BlockRates compute, ParticleRate* rates, int entries, int size,
+                  CallerWork first) {
     assert(entries <= MaxJobEntries && "a job writes at most MaxJobEntries entries: the helpers' buffers hold no more");
     static int lastSnapshot = 0;
     const int helpers = std::min({threads - 1, blocks - 1, MaxHelpers});
     const int s = helpers > 0 && contextBytes <= MaxJobContext ? freeSnapshot(lastSnapshot) : -1;
     if (s < 0) {
+        if (first.run) first.run(first.argument);
         for (int b = 0; b < blocks; ++b) compute(b, state, context, soloScratch, rates);
         return;
     }
@@ -222,6 +224,8 @@ void forEachBlock(int blocks, int threads, int particles, const Particle* state,
         wakeWord[h].fetch_add(1);
         if (sleeping[h].load()) futex(&wakeWord[h], FUTEX_WAKE_PRIVATE, 1);
     }
+
+    if (first.run) first.run(first.argument);
 
     // The caller's share: whatever is left when it asks.
     bool mine[MaxParticles] = {};

@@ -49,8 +49,17 @@ constexpr int MaxJobEntries = 16384;
 // job nobody waits for any more.
 //
 // One caller at a time: the simulator steps from its one main thread.
+//
+// `first`, if given, is work of the caller's own that does not touch the
+// job: it runs on the caller once the helpers are woken, before the caller
+// takes blocks, so that it overlaps with the job.
+struct CallerWork {
+    void (*run)(void* argument) = nullptr;
+    void* argument = nullptr;
+};
 void forEachBlock(int blocks, int threads, int particles, const Particle* state, const void* context,
-                  std::size_t contextBytes, BlockRates compute, ParticleRate* rates, int entries, int blockSize);
+                  std::size_t contextBytes, BlockRates compute, ParticleRate* rates, int entries, int blockSize,
+                  CallerWork first = {});
 
 // One round of a wait loop: a pause for the first rounds, then a yield, which
 // on a busy machine hands the core to whoever the system has waiting, perhaps

@@ -2,11 +2,13 @@
 
 #include <omp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 
 #include "sim/conserved_quantities.h"
+#include "sim/force_kernels.h"
 #include "tests/sim_test_particles.h"
 #include "sim/world_state.h"
 #include "tests/random_worlds.h"
@@ -147,9 +149,10 @@ TEST_F(ConservedQuantities, EntriesAccumulateInSinglePrecision) {
     EXPECT_EQ(value(momentumX), 16777216.0f);
 }
 
-// The pair terms are computed in parallel and added in the written order: the
-// 16 values must be the straightforward sum's in every byte, at any thread
-// count, across the several jobs a large world takes.
+// The pair terms are computed in parallel, in lanes, and added in the written
+// order: the 16 values must be the straightforward sum's in every byte, on
+// every instruction set, at any thread count, across the several jobs a large
+// world takes.
 TEST(ConservedPairSums, GiveTheStraightforwardSumsBytesAtEveryThreadCount) {
     RandomWorlds r;
     const int energyKinds[] = {static_cast<int>(PotentialKind::ChargeProportional),
@@ -198,16 +201,20 @@ TEST(ConservedPairSums, GiveTheStraightforwardSumsBytesAtEveryThreadCount) {
          }},
     };
     for (const Scene& scene : scenes)
-        for (int threads : {1, 2, 3}) {
-            world = WorldState{};
-            world.coulombStrength = 10;
-            scene.build();
-            omp_set_num_threads(threads);
-            float fast[Count], reference[Count];
-            computeConservedQuantitiesInto(fast);
-            computeConservedQuantitiesReference(reference);
-            EXPECT_EQ(std::memcmp(fast, reference, sizeof fast), 0) << scene.name << ", " << threads << " threads";
-        }
+        for (int kernel = 0; kernel < std::max(1, forceKernelCount()); ++kernel)
+            for (int threads : {1, 2, 3}) {
+                if (forceKernelCount() > 0) useForceKernel(kernel);
+                world = WorldState{};
+                world.coulombStrength = 10;
+                scene.build();
+                omp_set_num_threads(threads);
+                float fast[Count], reference[Count];
+                computeConservedQuantitiesInto(fast);
+                computeConservedQuantitiesReference(reference);
+                EXPECT_EQ(std::memcmp(fast, reference, sizeof fast), 0)
+                    << scene.name << ", " << selectedForceKernelName() << ", " << threads << " threads";
+            }
+    useForceKernel(-1);
     omp_set_num_threads(omp_get_num_procs());
 }
 }  // namespace
