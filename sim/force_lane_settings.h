@@ -11,12 +11,24 @@
 // multiplies that 0 as the reference does (its sign can reach the sums).
 constexpr int ZeroShape = -1;
 
-// A pair slot whose kind acts, with its numbers.
+// A divisor the same for every pair of a call, with its reciprocal taken
+// once where the quotients may go through it: for a value in [2^-100, 2^100]
+// (sim/force_lanes_quotients-inl.h).
+struct ConstantDivisor {
+    double value;
+    double reciprocal;  // 1 / value correctly rounded, or 0: divide
+};
+
+ConstantDivisor constantDivisor(double value);
+
+// A pair slot whose kind acts, with its numbers and the constants its
+// shapes divide by.
 struct ActivePairSlot {
     PotentialKind kind;
     int shape;            // PairShape, or ZeroShape
     bool usesGradient;    // the force kinds; the dissipative kinds use the value
     double strength, a, b, c;
+    ConstantDivisor byB, byBB, byC, byAA;  // b, b b, c, a a
 };
 
 // What a call's pair terms are. With whether an axis folds and a block's
@@ -48,7 +60,7 @@ struct LaneSettings {
     double halfHeight, height;
     int slotCount;
     ActivePairSlot slots[PotentialSlotCount];
-    bool correctedQuotients;          // the Coulomb-only loop may use Markstein's correction
+    bool correctedQuotients;          // the Coulomb term may use Markstein's correction
     PairTerms terms;                  // set by the kernel, which knows its instruction set
     std::uint64_t call;               // which computeRates this is, for the wavefront's marks
     bool wavefront;                   // every pair once, or every block alone

@@ -101,8 +101,9 @@ HWY_INLINE CoulombLanes coulombLanes(const LaneBlock& B) {
 template <bool Folds, PairTerms Terms, Masses Kind>
 void sumTileForQ(LaneBlock& Q, const LaneBlock& R, int realR, const Particle* state, const LaneSettings& L,
                  TileValues& T) {
-    constexpr bool Corrected = correctsQuotients(Terms), Checked = checksTerms(Terms);
+    constexpr bool Checked = checksTerms(Terms);
     constexpr bool Slots = Terms == PairTerms::Slots;
+    const bool corrected = Slots ? slotsCorrectCoulomb(L) : correctsQuotients(Terms);
     const D d;
     const CoulombLanes C = coulombLanes(Q);
     const int lanes = static_cast<int>(hn::Lanes(d));
@@ -117,13 +118,13 @@ void sumTileForQ(LaneBlock& Q, const LaneBlock& R, int realR, const Particle* st
         const V r = separation<Folds>(x, y, o, L, dx, dy);
         if (L.coulomb) {
             V qx, qy;
-            coulombQuotients<false>(L, dx, dy, r, qx, qy);
+            coulombQuotients(L, Slots && corrected, dx, dy, r, qx, qy);
             hn::Store(qx, d, T.qx + jj * lanes);
             hn::Store(qy, d, T.qy + jj * lanes);
             if (real) {
                 V tx, ty;
-                coulombForce<Corrected, Kind>(qx, qy, C.negatedStrengthCharge, C.mass, C.reciprocalMass, o.charge,
-                                              tx, ty);
+                coulombForce<Kind>(corrected, qx, qy, C.negatedStrengthCharge, C.mass, C.reciprocalMass, o.charge,
+                                   tx, ty);
                 subtractFinite<Checked>(tx, ty, ax, ay);
             }
         }
@@ -148,8 +149,9 @@ HWY_INLINE V foldIf(bool folds, V d, double half, double period) { return folds 
 template <bool Folds, PairTerms Terms, Masses Kind>
 void sumTileForR(const LaneBlock& Q, LaneBlock& R, const Particle* state, const LaneSettings& L,
                  const TileValues& T) {
-    constexpr bool Corrected = correctsQuotients(Terms), Checked = checksTerms(Terms);
+    constexpr bool Checked = checksTerms(Terms);
     constexpr bool Slots = Terms == PairTerms::Slots;
+    const bool corrected = Slots ? slotsCorrectCoulomb(L) : correctsQuotients(Terms);
     const D d;
     const CoulombLanes C = coulombLanes(R);
     const int lanes = static_cast<int>(hn::Lanes(d));
@@ -181,8 +183,8 @@ void sumTileForR(const LaneBlock& Q, LaneBlock& R, const Particle* state, const 
             const V qx = hn::CopySign(hn::Load(d, T.qx + ii * lanes), dx);
             const V qy = hn::CopySign(hn::Load(d, T.qy + ii * lanes), dy);
             V tx, ty;
-            coulombForce<Corrected, Kind>(qx, qy, C.negatedStrengthCharge, C.mass, C.reciprocalMass, o.charge, tx,
-                                          ty);
+            coulombForce<Kind>(corrected, qx, qy, C.negatedStrengthCharge, C.mass, C.reciprocalMass, o.charge, tx,
+                               ty);
             subtractFinite<Checked>(tx, ty, ax, ay);
         }
         if (!Slots) continue;

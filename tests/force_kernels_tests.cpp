@@ -186,6 +186,25 @@ TEST_P(ForceKernels, RandomWorldsGiveTheReferencesBytes) {
                                       if (slots == 1)
                                           setPairSlot(0, asInt(PotentialKind::MassProportional), asInt(PairShape::Gaussian));
                                   }});
+    // Slots whose quotients go through reciprocals where the range allows and
+    // divide past its ends: masses that are powers of two, or any with one
+    // beyond 2^100; b at 2^100, below 2^-100, negative and zero; charges so
+    // small that a term's numerator falls below 2^-800.
+    for (bool powersOfTwo : {true, false})
+        scenes.push_back({"slots at the ends of the quotients' range", [=] {
+                              randomWorld(OddCount);
+                              world.coulombStrength = 10;
+                              for (int i = 0; i < OddCount; ++i)
+                                  if (powersOfTwo) world.particles[i].mass = std::ldexp(1.0, i % 5 - 2);
+                              if (!powersOfTwo) world.particles[9].mass = 0x1.8p100;
+                              world.particles[12].charge = 1e-250;
+                              const double bs[] = {0x1p100, 0x1p-101, -7, 0, 0x1.3p-100};
+                              for (int k = 0; k < 5; ++k) {
+                                  setPairSlot(k, 1 + k, (k + powersOfTwo) % PairShapeCount);
+                                  setPairSlot(k + 5, 1 + k, (k + 3) % PairShapeCount);
+                                  world.pairSlots[k].b = bs[k];
+                              }
+                          }});
     for (int shape = 0; shape < PairShapeCount; ++shape)
         scenes.push_back({"far pairs", [=] {
                               randomWorld(OddCount);
@@ -338,8 +357,9 @@ TEST_P(ForceKernels, ChaoticWorldsStayIdenticalFor100Steps) {
 }
 
 // The corrected quotients against true division over the ranges the
-// Coulomb term can give them (see coulombRangeIsSafe), with zeros of both
-// signs and the ends of every range.
+// Coulomb term can give them (see coulombRangeIsSafe) and the slots let
+// through (sim/force_lanes_quotients-inl.h), with zeros of both signs and the
+// ends of every range.
 TEST_P(ForceKernels, QuotientsAreCorrectlyRoundedOverTheirWholeRange) {
     struct Range {
         int numeratorLow, numeratorHigh, denominatorLow, denominatorHigh;
@@ -347,6 +367,7 @@ TEST_P(ForceKernels, QuotientsAreCorrectlyRoundedOverTheirWholeRange) {
     const Range ranges[] = {
         {-302, 102, -906, 306},   // dx / r^3 and dx / a^3
         {-757, 754, -50, 50},     // (dx / b) (k q qj) / m
+        {-800, 800, -100, 100},   // any quotient let through by its numerator and divisor
     };
     constexpr int Count = 1 << 20;
     static double a[Count], b[Count], q[Count];
