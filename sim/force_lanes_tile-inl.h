@@ -109,13 +109,40 @@ void sumTileForQ(LaneBlock& Q, const LaneBlock& R, int realR, const Particle* st
     const int lanes = static_cast<int>(hn::Lanes(d));
     const M all = hn::FirstN(d, hn::Lanes(d));
     const V x = hn::Load(d, Q.x), y = hn::Load(d, Q.y);
+    // Lanes past the last particle repeat it, so T is filled throughout.
+    auto partner = [&](int jj) -> const Particle& { return state[R.first + std::min(jj, realR - 1)]; };
+    // The slots' shapes first, a slot at a time: their calls are long chains
+    // of dependent operations, which overlap one another only without a
+    // pair's terms in between.
+    HWY_ALIGN double separations[3][MaxLanes * MaxLanes];
+    for (int jj = 0; Slots && jj < lanes; ++jj) {
+        V dx, dy;
+        hn::Store(separation<Folds>(x, y, partner(jj), L, dx, dy), d, separations[2] + jj * lanes);
+        hn::Store(dx, d, separations[0] + jj * lanes);
+        hn::Store(dy, d, separations[1] + jj * lanes);
+    }
+    for (int k = 0; Slots && k < L.slotCount; ++k) {
+        for (int jj = 0; jj < lanes; ++jj) {
+            V u, gx, gy;
+            pairShape(L.slots[k], hn::Load(d, separations[0] + jj * lanes), hn::Load(d, separations[1] + jj * lanes),
+                      hn::Load(d, separations[2] + jj * lanes), u, gx, gy);
+            hn::Store(u, d, T.u[k] + jj * lanes);
+            hn::Store(gx, d, T.gx[k] + jj * lanes);
+            hn::Store(gy, d, T.gy[k] + jj * lanes);
+        }
+    }
     V ax = hn::Load(d, Q.ax), ay = hn::Load(d, Q.ay);
     for (int jj = 0; jj < lanes; ++jj) {
-        // Lanes past the last particle repeat it, so T is filled throughout.
-        const Particle& o = state[R.first + std::min(jj, realR - 1)];
+        const Particle& o = partner(jj);
         const bool real = jj < realR;
-        V dx, dy;
-        const V r = separation<Folds>(x, y, o, L, dx, dy);
+        V dx, dy, r;
+        if (Slots) {
+            dx = hn::Load(d, separations[0] + jj * lanes);
+            dy = hn::Load(d, separations[1] + jj * lanes);
+            r = hn::Load(d, separations[2] + jj * lanes);
+        } else {
+            r = separation<Folds>(x, y, o, L, dx, dy);
+        }
         if (L.coulomb) {
             V qx, qy;
             coulombQuotients(L, Slots && corrected, dx, dy, r, qx, qy);
@@ -128,14 +155,9 @@ void sumTileForQ(LaneBlock& Q, const LaneBlock& R, int realR, const Particle* st
                 subtractFinite<Checked>(tx, ty, ax, ay);
             }
         }
-        for (int k = 0; Slots && k < L.slotCount; ++k) {
-            V u, gx, gy;
-            pairShape(L.slots[k], dx, dy, r, u, gx, gy);
-            hn::Store(u, d, T.u[k] + jj * lanes);
-            hn::Store(gx, d, T.gx[k] + jj * lanes);
-            hn::Store(gy, d, T.gy[k] + jj * lanes);
-            if (real) addKindTerm<Kind>(L.slots[k], Q, o, dx, dy, u, gx, gy, all, ax, ay);
-        }
+        for (int k = 0; Slots && real && k < L.slotCount; ++k)
+            addKindTerm<Kind>(L.slots[k], Q, o, dx, dy, hn::Load(d, T.u[k] + jj * lanes),
+                              hn::Load(d, T.gx[k] + jj * lanes), hn::Load(d, T.gy[k] + jj * lanes), all, ax, ay);
     }
     hn::Store(ax, d, Q.ax);
     hn::Store(ay, d, Q.ay);
