@@ -130,9 +130,9 @@ HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& g
             return;
         }
         const V difference = hn::Sub(e2, e1);
-        const Divisor br = sharedDivisor(hn::Mul(byB.b, r));
-        gx = hn::Mul(difference, quotient(hn::Mul(hn::Set(d, -2.0), dx), br));
-        gy = hn::Mul(difference, quotient(hn::Mul(hn::Set(d, -2.0), dy), br));
+        const V br = hn::Mul(byB.b, r);
+        gx = hn::Mul(difference, hn::Div(hn::Mul(hn::Set(d, -2.0), dx), br));
+        gy = hn::Mul(difference, hn::Div(hn::Mul(hn::Set(d, -2.0), dy), br));
         return;
     }
     case static_cast<int>(PairShape::Gaussian): {

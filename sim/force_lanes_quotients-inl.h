@@ -43,7 +43,9 @@ HWY_INLINE V correctedQuotient(V a, V b, V y) {
 
 // A divisor in lanes with its reciprocal, and whether the reciprocal may
 // serve: every lane's b in [2^-100, 2^100] and a multiply-add that rounds
-// once.
+// once. A divisor of a pair's own stays with the divider: its reciprocal
+// would take a division too, and two corrections cost more than a second
+// (measured with Morse's b r and the Coulomb term's r^3).
 struct Divisor {
     V b, y;
     bool reciprocalServes;
@@ -59,15 +61,6 @@ HWY_INLINE Divisor divisorOf(const ConstantDivisor& c) {
 HWY_INLINE Divisor massDivisor(const LaneBlock& B) {
     const D d;
     return {hn::Load(d, B.mass), hn::Load(d, B.reciprocalMass), FusedMultiplyAdd && B.reciprocalMassServes};
-}
-
-// A divisor of each lane's own that two quotients share: one true division
-// for its reciprocal where every lane allows it.
-HWY_INLINE Divisor sharedDivisor(V b) {
-    const D d;
-    const bool serves = FusedMultiplyAdd && hn::AllTrue(d, hn::And(hn::Ge(b, hn::Set(d, 0x1p-100)),
-                                                                   hn::Le(b, hn::Set(d, 0x1p100))));
-    return {b, serves ? hn::Div(hn::Set(d, 1.0), b) : b, serves};
 }
 
 // With a divisor in range, a numerator a that is 0 or has |a| in

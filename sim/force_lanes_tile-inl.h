@@ -145,7 +145,7 @@ void sumTileForQ(LaneBlock& Q, const LaneBlock& R, int realR, const Particle* st
         }
         if (L.coulomb) {
             V qx, qy;
-            coulombQuotients(L, Slots && corrected, dx, dy, r, qx, qy);
+            coulombQuotients(L, false, dx, dy, r, qx, qy);
             hn::Store(qx, d, T.qx + jj * lanes);
             hn::Store(qy, d, T.qy + jj * lanes);
             if (real) {
