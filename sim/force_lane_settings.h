@@ -36,7 +36,7 @@ struct ActivePairSlot {
 // sim/force_lanes_variants-inl.h).
 enum class PairTerms {
     None,               // no Coulomb term, no pair slot
-    Slots,              // pair slots, perhaps the Coulomb term: every quotient divided
+    Slots,              // pair slots, perhaps the Coulomb term: quotients corrected where their range allows
     Coulomb,            // the Coulomb term alone, divided
     Corrected,          // the Coulomb term alone, corrected quotients; a term may not be finite
     CorrectedSoftened,  // the same with softening: every term is finite

@@ -187,23 +187,26 @@ TEST_P(ForceKernels, RandomWorldsGiveTheReferencesBytes) {
                                           setPairSlot(0, asInt(PotentialKind::MassProportional), asInt(PairShape::Gaussian));
                                   }});
     // Slots whose quotients go through reciprocals where the range allows and
-    // divide past its ends: masses that are powers of two, or any with one
-    // beyond 2^100; b at 2^100, below 2^-100, negative and zero; charges so
-    // small that a term's numerator falls below 2^-800.
-    for (bool powersOfTwo : {true, false})
+    // divide past its ends (b at 2^100, below 2^-100, negative, zero):
+    // masses that are powers of two; then, with charge-proportional slots
+    // alone, whose sums are as small as their terms, charges so small that
+    // the numerators of t / m are subnormal, or small enough that t / m is
+    // finite where 1 / m is not.
+    for (int edge = 0; edge < 3; ++edge)
         scenes.push_back({"slots at the ends of the quotients' range", [=] {
                               randomWorld(OddCount);
-                              world.coulombStrength = 10;
-                              for (int i = 0; i < OddCount; ++i)
-                                  if (powersOfTwo) world.particles[i].mass = std::ldexp(1.0, i % 5 - 2);
-                              if (!powersOfTwo) world.particles[9].mass = 0x1.8p100;
-                              world.particles[12].charge = 1e-250;
                               const double bs[] = {0x1p100, 0x1p-101, -7, 0, 0x1.3p-100};
                               for (int k = 0; k < 5; ++k) {
-                                  setPairSlot(k, 1 + k, (k + powersOfTwo) % PairShapeCount);
-                                  setPairSlot(k + 5, 1 + k, (k + 3) % PairShapeCount);
+                                  setPairSlot(k, edge == 0 ? 1 + k : asInt(PotentialKind::ChargeProportional), k + edge);
                                   world.pairSlots[k].b = bs[k];
                               }
+                              Particle* p = world.particles;
+                              world.coulombStrength = edge == 0 ? 10 : 0;
+                              for (int i = 0; i < OddCount; ++i) {
+                                  if (edge == 0) p[i].mass = std::ldexp(1.0, i % 5 - 2);
+                                  p[i].charge *= edge == 1 ? 1e-155 : edge == 2 ? 1e-105 : 1;
+                              }
+                              if (edge == 2) p[9].mass = 0x1p-1030;
                           }});
     for (int shape = 0; shape < PairShapeCount; ++shape)
         scenes.push_back({"far pairs", [=] {
