@@ -114,18 +114,18 @@ void sumTileForQ(LaneBlock& Q, const LaneBlock& R, int realR, const Particle* st
     // The slots' shapes first, a slot at a time: their calls are long chains
     // of dependent operations, which overlap one another only without a
     // pair's terms in between.
-    HWY_ALIGN double separations[3][MaxLanes * MaxLanes];
+    HWY_ALIGN double dxs[MaxLanes * MaxLanes], dys[MaxLanes * MaxLanes], rs[MaxLanes * MaxLanes];
     for (int jj = 0; Slots && jj < lanes; ++jj) {
         V dx, dy;
-        hn::Store(separation<Folds>(x, y, partner(jj), L, dx, dy), d, separations[2] + jj * lanes);
-        hn::Store(dx, d, separations[0] + jj * lanes);
-        hn::Store(dy, d, separations[1] + jj * lanes);
+        hn::Store(separation<Folds>(x, y, partner(jj), L, dx, dy), d, rs + jj * lanes);
+        hn::Store(dx, d, dxs + jj * lanes);
+        hn::Store(dy, d, dys + jj * lanes);
     }
     for (int k = 0; Slots && k < L.slotCount; ++k) {
         for (int jj = 0; jj < lanes; ++jj) {
             V u, gx, gy;
-            pairShape(L.slots[k], hn::Load(d, separations[0] + jj * lanes), hn::Load(d, separations[1] + jj * lanes),
-                      hn::Load(d, separations[2] + jj * lanes), u, gx, gy);
+            pairShape(L.slots[k], hn::Load(d, dxs + jj * lanes), hn::Load(d, dys + jj * lanes),
+                      hn::Load(d, rs + jj * lanes), u, gx, gy);
             hn::Store(u, d, T.u[k] + jj * lanes);
             hn::Store(gx, d, T.gx[k] + jj * lanes);
             hn::Store(gy, d, T.gy[k] + jj * lanes);
@@ -137,13 +137,15 @@ void sumTileForQ(LaneBlock& Q, const LaneBlock& R, int realR, const Particle* st
         const bool real = jj < realR;
         V dx, dy, r;
         if (Slots) {
-            dx = hn::Load(d, separations[0] + jj * lanes);
-            dy = hn::Load(d, separations[1] + jj * lanes);
-            r = hn::Load(d, separations[2] + jj * lanes);
+            dx = hn::Load(d, dxs + jj * lanes);
+            dy = hn::Load(d, dys + jj * lanes);
+            r = hn::Load(d, rs + jj * lanes);
         } else {
             r = separation<Folds>(x, y, o, L, dx, dy);
         }
         if (L.coulomb) {
+            // Divided: a tile's divider is not its limit, and corrections
+            // would be (bench/README.md).
             V qx, qy;
             coulombQuotients(L, false, dx, dy, r, qx, qy);
             hn::Store(qx, d, T.qx + jj * lanes);
