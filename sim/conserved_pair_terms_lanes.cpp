@@ -70,6 +70,8 @@ void rowTerms(const PairJob& job, const FoldSettings& f, const Particle& pi, con
     const int lanes = static_cast<int>(hn::Lanes(d));
     const double *x = P.x + (j - P.first), *y = P.y + (j - P.first);
     const double *charge = P.charge + (j - P.first), *mass = P.mass + (j - P.first);
+    const double a = job.s.coulombSoftening;
+    const Divisor byAA = divisorOf(constantDivisor(a * a));
     for (int k = 0; k < count; k += lanes) {
         const int kept = std::min(lanes, count - k);
         V dx = hn::Sub(hn::Set(d, pi.x), hn::LoadU(d, x + k));
@@ -81,7 +83,7 @@ void rowTerms(const PairJob& job, const FoldSettings& f, const Particle& pi, con
         const V r = hn::Sqrt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)));
         V u, gx, gy;
         if (job.s.coulomb) {
-            u = chargedSphereValue(dx, dy, r, job.s.coulombSoftening);
+            u = chargedSphereValue(dx, dy, r, a, byAA);
             const V t = hn::Mul(hn::Mul(hn::Mul(u, hn::Set(d, job.s.coulombStrength)), hn::Set(d, pi.charge)),
                                 hn::LoadU(d, charge + k));
             storeLanes(t, kept, coulomb + k, 1);

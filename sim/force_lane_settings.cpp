@@ -46,11 +46,16 @@ bool coulombRangeIsSafe(const ForceSettings& s, const Particle* state) {
 
 }  // namespace
 
+ConstantDivisor constantDivisor(double value) {
+    return {value, value >= 0x1p-100 && value <= 0x1p100 ? 1 / value : 0};
+}
+
 ActivePairSlot activePairSlot(const PotentialSlot& k) {
     const auto kind = static_cast<PotentialKind>(k.kind);
     const bool force = kind == PotentialKind::ChargeProportional || kind == PotentialKind::MassProportional;
     const int shape = k.shape >= 0 && k.shape < PairShapeCount ? k.shape : ZeroShape;
-    return {kind, shape, force, k.strength, k.a, k.b, k.c};
+    return {kind, shape, force, k.strength, k.a, k.b, k.c,
+            constantDivisor(k.b), constantDivisor(k.b * k.b), constantDivisor(k.c), constantDivisor(k.a * k.a)};
 }
 
 void setFold(int mode, int period, double& half, double& length) {
@@ -73,7 +78,7 @@ LaneSettings laneSettingsFrom(const Particle* state) {
     L.slotCount = 0;
     for (int k = 0; k < PotentialSlotCount; ++k)
         if (kindActs(L.s.pairSlots[k].kind)) L.slots[L.slotCount++] = activePairSlot(L.s.pairSlots[k]);
-    L.correctedQuotients = L.coulomb && L.slotCount == 0 && coulombRangeIsSafe(L.s, state);
+    L.correctedQuotients = L.coulomb && coulombRangeIsSafe(L.s, state);
     L.call = ++callsMade;
     return L;
 }

@@ -11,12 +11,24 @@
 // multiplies that 0 as the reference does (its sign can reach the sums).
 constexpr int ZeroShape = -1;
 
-// A pair slot whose kind acts, with its numbers.
+// A divisor the same for every pair of a call, with its reciprocal taken
+// once where the quotients may go through it: for a value in [2^-100, 2^100]
+// (sim/force_lanes_quotients-inl.h).
+struct ConstantDivisor {
+    double value;
+    double reciprocal;  // 1 / value correctly rounded, or 0: divide
+};
+
+ConstantDivisor constantDivisor(double value);
+
+// A pair slot whose kind acts, with its numbers and the constants its
+// shapes divide by.
 struct ActivePairSlot {
     PotentialKind kind;
     int shape;            // PairShape, or ZeroShape
     bool usesGradient;    // the force kinds; the dissipative kinds use the value
     double strength, a, b, c;
+    ConstantDivisor byB, byBB, byC, byAA;  // b, b b, c, a a
 };
 
 // A slot of the world as the kernels read it.
@@ -32,7 +44,7 @@ void setFold(int mode, int period, double& half, double& length);
 // sim/force_lanes_variants-inl.h).
 enum class PairTerms {
     None,               // no Coulomb term, no pair slot
-    Slots,              // pair slots, perhaps the Coulomb term: every quotient divided
+    Slots,              // pair slots, perhaps the Coulomb term: quotients corrected where their range allows
     Coulomb,            // the Coulomb term alone, divided
     Corrected,          // the Coulomb term alone, corrected quotients; a term may not be finite
     CorrectedSoftened,  // the same with softening: every term is finite
@@ -56,7 +68,7 @@ struct LaneSettings {
     double halfHeight, height;
     int slotCount;
     ActivePairSlot slots[PotentialSlotCount];
-    bool correctedQuotients;          // the Coulomb-only loop may use Markstein's correction
+    bool correctedQuotients;          // the Coulomb term may use Markstein's correction
     PairTerms terms;                  // set by the kernel, which knows its instruction set
     std::uint64_t call;               // which computeRates this is, for the wavefront's marks
     bool wavefront;                   // every pair once, or every block alone

@@ -31,8 +31,8 @@ using M = hn::Mask<D>;
 
 constexpr size_t MaxLanes = HWY_MAX_BYTES / sizeof(double);
 
-// How the Coulomb term divides by m: t / 1 is t, and t / 2^k is t * 2^-k
-// exactly, so only other masses need the corrected quotient.
+// How a term divides by m: t / 1 is t, and t / 2^k is t * 2^-k exactly, so
+// only other masses need the quotient.
 enum class Masses { Unit, PowersOfTwo, Any };
 constexpr int MassesCount = 3;
 
@@ -49,6 +49,7 @@ struct LaneBlock {
     HWY_ALIGN double equilibrium[MaxLanes];       // f = 1 - terminalSpeed / |v| of a moving particle
     HWY_ALIGN double ax[MaxLanes], ay[MaxLanes];  // the sums, started with the one-body terms
     Masses masses;
+    bool reciprocalMassServes;                    // every m in [2^-100, 2^100]: t / m may be corrected
 };
 
 inline bool isPowerOfTwo(double m) {
@@ -62,7 +63,7 @@ inline void loadBlock(LaneBlock& B, int first, const Particle* state, const Lane
     ForceSettings s = L.s;
     s.externalSlots = L.externalSlots;
     B.first = first;
-    bool unit = true, powersOfTwo = true;
+    bool unit = true, powersOfTwo = true, inRange = true;
     for (size_t lane = 0; lane < hn::Lanes(D()); ++lane) {
         const int i = std::min(first + static_cast<int>(lane), n - 1);
         const Particle& p = state[i];
@@ -77,6 +78,7 @@ inline void loadBlock(LaneBlock& B, int first, const Particle* state, const Lane
         B.reciprocalMass[lane] = 1 / p.mass;
         unit = unit && p.mass == 1;
         powersOfTwo = powersOfTwo && isPowerOfTwo(p.mass);
+        inRange = inRange && p.mass >= 0x1p-100 && p.mass <= 0x1p100;
         const bool moving = p.vx * p.vx + p.vy * p.vy != 0;
         B.moving[lane] = moving;
         B.equilibrium[lane] = moving ? 1 - L.s.terminalSpeed / std::sqrt(p.vx * p.vx + p.vy * p.vy) : 0;
@@ -85,6 +87,7 @@ inline void loadBlock(LaneBlock& B, int first, const Particle* state, const Lane
         B.ay[lane] = oneBody.ay;
     }
     B.masses = unit ? Masses::Unit : powersOfTwo ? Masses::PowersOfTwo : Masses::Any;
+    B.reciprocalMassServes = inRange;
 }
 
 inline void storeBlock(const LaneBlock& B, const LaneSettings& L, ParticleRate* rates) {

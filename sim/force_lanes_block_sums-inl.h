@@ -38,8 +38,8 @@ void sumPairsInFull(LaneBlock& B, const Particle* state, const LaneSettings& L, 
         const M others = otherThan(j, B);
         if (L.coulomb) {
             V tx, ty;
-            coulombTerm<false, Masses::Any>(L, dx, dy, r, negatedStrengthCharge, mass, reciprocalMass, o.charge, tx,
-                                            ty);
+            coulombTerm<Masses::Any>(L, slotsCorrectCoulomb(L), dx, dy, r, negatedStrengthCharge, mass,
+                                     reciprocalMass, o.charge, tx, ty);
             const M acts = hn::And(others, hn::And(hn::IsFinite(tx), hn::IsFinite(ty)));
             ax = subtractWhere(acts, ax, tx);
             ay = subtractWhere(acts, ay, ty);
@@ -65,7 +65,7 @@ HWY_INLINE void coulombRun(const LaneBlock& B, const Particle* state, const Lane
         const Particle& o = state[j];
         V dx, dy;
         const V r = separation<Folds>(x, y, o, L, dx, dy);
-        coulombTerm<Corrected, Kind>(L, dx, dy, r, negatedStrengthCharge, mass, reciprocalMass, o.charge, tx, ty);
+        coulombTerm<Kind>(L, Corrected, dx, dy, r, negatedStrengthCharge, mass, reciprocalMass, o.charge, tx, ty);
     };
     int j = begin;
     if (!Masked && Softened) {

@@ -14,42 +14,23 @@
 #include <hwy/highway.h>
 
 #include "sim/force_lanes_block-inl.h"
+#include "sim/force_lanes_quotients-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace force_lanes {
 namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 
-// Whether MulAdd and its kin round once. Highway computes them as a product
-// and a sum on targets without the instruction, which the correction cannot use.
-#if (HWY_ARCH_X86 && (HWY_TARGET == HWY_AVX2 || HWY_TARGET == HWY_AVX3 || HWY_TARGET == HWY_AVX3_DL)) || \
-    HWY_ARCH_ARM_A64
-constexpr bool FusedMultiplyAdd = HWY_TARGET != HWY_EMU128 && HWY_TARGET != HWY_SCALAR;
-#else
-constexpr bool FusedMultiplyAdd = false;
-#endif
-
-// a / b correctly rounded from y = 1/b correctly rounded: q = a y is within
-// an ulp, the remainder q b - a is exact, and q minus remainder times y,
-// rounded once, is the correctly rounded quotient (Markstein's theorem), for
-// b > 0 and every step clear of subnormals and overflow. A zero a keeps its
-// sign: the remainder is +0 and q - (+0 y) is q.
-HWY_INLINE V correctedQuotient(V a, V b, V y) {
-    const V q = hn::Mul(a, y);
-    const V negatedRemainder = hn::MulSub(q, b, a);
-    return hn::NegMulAdd(negatedRemainder, y, q);
-}
-
 // GradX = -dx / r^3 (r >= a) or -dx / a^3, then ax -= GradX * (k q qj) / m.
 // Here -dx / b * (k q qj) is computed as dx / b * (-(k q) qj): negation is
 // exact, so the bits are the same. The quotients dx / b and dy / b are what a
-// pair shares with its mirror; the rest belongs to one direction.
-template <bool Corrected>
-HWY_INLINE void coulombQuotients(const LaneSettings& L, V dx, V dy, V r, V& qx, V& qy) {
+// pair shares with its mirror; the rest belongs to one direction. Corrected:
+// the call's range allows the corrected quotients (coulombRangeIsSafe).
+HWY_INLINE void coulombQuotients(const LaneSettings& L, bool corrected, V dx, V dy, V r, V& qx, V& qy) {
     const D d;
     const V r3 = hn::Mul(hn::Mul(r, r), r);
     const V b = hn::IfThenElse(hn::Ge(r, hn::Set(d, L.softening)), r3, hn::Set(d, L.softeningCubed));
-    if (Corrected) {
+    if (corrected) {
         const V y = hn::Div(hn::Set(d, 1.0), b);
         qx = correctedQuotient(dx, b, y);
         qy = correctedQuotient(dy, b, y);
@@ -59,9 +40,9 @@ HWY_INLINE void coulombQuotients(const LaneSettings& L, V dx, V dy, V r, V& qx, 
     }
 }
 
-template <bool Corrected, Masses Kind>
-HWY_INLINE void coulombForce(V qx, V qy, V negatedStrengthCharge, V mass, V reciprocalMass, double chargeJ, V& tx,
-                             V& ty) {
+template <Masses Kind>
+HWY_INLINE void coulombForce(bool corrected, V qx, V qy, V negatedStrengthCharge, V mass, V reciprocalMass,
+                             double chargeJ, V& tx, V& ty) {
     const D d;
     const V strength = hn::Mul(negatedStrengthCharge, hn::Set(d, chargeJ));
     const V px = hn::Mul(qx, strength);
@@ -69,10 +50,10 @@ HWY_INLINE void coulombForce(V qx, V qy, V negatedStrengthCharge, V mass, V reci
     if (Kind == Masses::Unit) {
         tx = px;
         ty = py;
-    } else if (Corrected && Kind == Masses::PowersOfTwo) {
+    } else if (Kind == Masses::PowersOfTwo) {
         tx = hn::Mul(px, reciprocalMass);
         ty = hn::Mul(py, reciprocalMass);
-    } else if (Corrected) {
+    } else if (corrected) {
         tx = correctedQuotient(px, mass, reciprocalMass);
         ty = correctedQuotient(py, mass, reciprocalMass);
     } else {
@@ -81,13 +62,17 @@ HWY_INLINE void coulombForce(V qx, V qy, V negatedStrengthCharge, V mass, V reci
     }
 }
 
-template <bool Corrected, Masses Kind>
-HWY_INLINE void coulombTerm(const LaneSettings& L, V dx, V dy, V r, V negatedStrengthCharge, V mass,
+template <Masses Kind>
+HWY_INLINE void coulombTerm(const LaneSettings& L, bool corrected, V dx, V dy, V r, V negatedStrengthCharge, V mass,
                             V reciprocalMass, double chargeJ, V& tx, V& ty) {
     V qx, qy;
-    coulombQuotients<Corrected>(L, dx, dy, r, qx, qy);
-    coulombForce<Corrected, Kind>(qx, qy, negatedStrengthCharge, mass, reciprocalMass, chargeJ, tx, ty);
+    coulombQuotients(L, corrected, dx, dy, r, qx, qy);
+    coulombForce<Kind>(corrected, qx, qy, negatedStrengthCharge, mass, reciprocalMass, chargeJ, tx, ty);
 }
+
+// Whether the Coulomb term of a call with pair slots takes the corrected
+// quotients: the Coulomb-only variants know it from their table row.
+HWY_INLINE bool slotsCorrectCoulomb(const LaneSettings& L) { return FusedMultiplyAdd && L.correctedQuotients; }
 
 // Checked false: every term is known to be finite (see coulombRun).
 template <bool Checked>

@@ -18,6 +18,7 @@
 #include "sim/exact_math.h"
 #include "sim/exact_math-inl.h"
 #include "sim/force_lanes_block-inl.h"
+#include "sim/force_lanes_quotients-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace force_lanes {
@@ -59,14 +60,14 @@ HWY_INLINE V powOf(V v, double a) {
 }
 
 // The charged sphere's value, 1/r outside; the inside costs a second
-// division, so only where a lane is inside.
-HWY_INLINE V chargedSphereValue(V dx, V dy, V r, double a) {
+// quotient, so only where a lane is inside.
+HWY_INLINE V chargedSphereValue(V dx, V dy, V r, double a, const Divisor& byAA) {
     const D d;
     const V outside = hn::Div(hn::Set(d, 1.0), r);
     const M out = hn::Ge(r, hn::Set(d, a));
     if (hn::AllTrue(d, out)) return outside;
     const V r2 = hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy));
-    const V inside = hn::Mul(hn::Sub(hn::Set(d, 3.0), hn::Div(r2, hn::Set(d, a * a))), hn::Set(d, 0.5 / a));
+    const V inside = hn::Mul(hn::Sub(hn::Set(d, 3.0), quotient(r2, byAA)), hn::Set(d, 0.5 / a));
     return hn::IfThenElse(out, outside, inside);
 }
 
@@ -76,15 +77,15 @@ HWY_INLINE V chargedSphereValue(V dx, V dy, V r, double a) {
 inline HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& u, V& gx, V& gy) {
     const D d;
     const bool value = !k.usesGradient;
-    const V A = hn::Set(d, k.a), Bv = hn::Set(d, k.b), C = hn::Set(d, k.c);
-    const V bb = hn::Set(d, k.b * k.b);
+    const V A = hn::Set(d, k.a);
+    const Divisor byB = divisorOf(k.byB), byBB = divisorOf(k.byBB), byC = divisorOf(k.byC);
     const V one = hn::Set(d, 1.0);
     u = gx = gy = hn::Zero(d);
     switch (k.shape) {
     case static_cast<int>(PairShape::ChargedSphere): {
         const M outside = hn::Ge(r, A);
         if (value) {
-            u = chargedSphereValue(dx, dy, r, k.a);
+            u = chargedSphereValue(dx, dy, r, k.a, divisorOf(k.byAA));
             return;
         }
         const V b = hn::IfThenElse(outside, hn::Mul(hn::Mul(r, r), r), hn::Set(d, k.a * k.a * k.a));
@@ -93,78 +94,78 @@ inline HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& 
         return;
     }
     case static_cast<int>(PairShape::Power): {
-        const V ratio = hn::Div(r, Bv);
+        const V ratio = quotient(r, byB);
         if (value) {
             u = powOf(ratio, k.a);
             return;
         }
         const V p = powOf(ratio, k.a - 2);
-        gx = hn::Div(hn::Mul(hn::Mul(A, dx), p), bb);
-        gy = hn::Div(hn::Mul(hn::Mul(A, dy), p), bb);
+        gx = quotient(hn::Mul(hn::Mul(A, dx), p), byBB);
+        gy = quotient(hn::Mul(hn::Mul(A, dy), p), byBB);
         return;
     }
     case static_cast<int>(PairShape::PowerExp): {
-        const V ratio = hn::Div(r, Bv);
+        const V ratio = quotient(r, byB);
         const V p = powOf(ratio, k.a);
-        const V e = expOf(hn::Div(hn::Neg(r), C));
+        const V e = expOf(quotient(hn::Neg(r), byC));
         if (value) {
             u = hn::Mul(p, e);
             return;
         }
         const V p2 = powOf(ratio, k.a - 2);
-        const V bracket = hn::Sub(hn::Div(hn::Mul(A, p2), bb), hn::Div(p, hn::Mul(r, C)));
+        const V bracket = hn::Sub(quotient(hn::Mul(A, p2), byBB), hn::Div(p, hn::Mul(r, byC.b)));
         gx = hn::Mul(hn::Mul(e, dx), bracket);
         gy = hn::Mul(hn::Mul(e, dy), bracket);
         return;
     }
     case static_cast<int>(PairShape::Tanh): {
-        const V t = hn::Div(hn::Sub(r, A), Bv);
+        const V t = quotient(hn::Sub(r, A), byB);
         if (value) {
             u = hn::Sub(one, tanhOf(t));
             return;
         }
         const V ch = coshOf(t);
-        const V denominator = hn::Mul(hn::Mul(r, Bv), hn::Mul(ch, ch));
+        const V denominator = hn::Mul(hn::Mul(r, byB.b), hn::Mul(ch, ch));
         gx = hn::Div(hn::Neg(dx), denominator);
         gy = hn::Div(hn::Neg(dy), denominator);
         return;
     }
     case static_cast<int>(PairShape::Morse): {
         const V aMinusR = hn::Sub(A, r);
-        const V e2 = expOf(hn::Div(hn::Mul(hn::Set(d, 2.0), aMinusR), Bv));
-        const V e1 = expOf(hn::Div(aMinusR, Bv));
+        const V e2 = expOf(quotient(hn::Mul(hn::Set(d, 2.0), aMinusR), byB));
+        const V e1 = expOf(quotient(aMinusR, byB));
         if (value) {
             u = hn::Sub(e2, hn::Mul(hn::Set(d, 2.0), e1));
             return;
         }
         const V difference = hn::Sub(e2, e1);
-        const V br = hn::Mul(Bv, r);
+        const V br = hn::Mul(byB.b, r);
         gx = hn::Mul(difference, hn::Div(hn::Mul(hn::Set(d, -2.0), dx), br));
         gy = hn::Mul(difference, hn::Div(hn::Mul(hn::Set(d, -2.0), dy), br));
         return;
     }
     case static_cast<int>(PairShape::Gaussian): {
         const V rMinusA = hn::Sub(r, A);
-        const V exponent = hn::Div(hn::Mul(hn::Mul(hn::Set(d, -0.5), rMinusA), rMinusA), bb);
+        const V exponent = quotient(hn::Mul(hn::Mul(hn::Set(d, -0.5), rMinusA), rMinusA), byBB);
         const V g = expOf(exponent);
         if (value) {
             u = g;
             return;
         }
         const V factor = hn::Mul(hn::Neg(g), rMinusA);
-        const V denominator = hn::Mul(bb, r);
+        const V denominator = hn::Mul(byBB.b, r);
         gx = hn::Div(hn::Mul(factor, dx), denominator);
         gy = hn::Div(hn::Mul(factor, dy), denominator);
         return;
     }
     case static_cast<int>(PairShape::Lorentzian): {
         const V rMinusA = hn::Sub(r, A);
-        const V l = hn::Add(one, hn::Div(hn::Mul(rMinusA, rMinusA), bb));
+        const V l = hn::Add(one, quotient(hn::Mul(rMinusA, rMinusA), byBB));
         if (value) {
             u = hn::Div(one, l);
             return;
         }
-        const V denominator = hn::Mul(hn::Mul(r, bb), hn::Mul(l, l));
+        const V denominator = hn::Mul(hn::Mul(r, byBB.b), hn::Mul(l, l));
         gx = hn::Div(hn::Mul(hn::Mul(hn::Set(d, -2.0), dx), rMinusA), denominator);
         gy = hn::Div(hn::Mul(hn::Mul(hn::Set(d, -2.0), dy), rMinusA), denominator);
         return;
@@ -174,10 +175,13 @@ inline HWY_NOINLINE void pairShape(const ActivePairSlot& k, V dx, V dy, V r, V& 
     }
 }
 
-// t / m; with unit masses t itself, the same bits without the division.
+// t / m: with unit masses t itself, with powers of two the product with 1 / m,
+// both the same bits without the division.
 template <Masses Kind>
-HWY_INLINE V perMass(V t, V m) {
-    return Kind == Masses::Unit ? t : hn::Div(t, m);
+HWY_INLINE V perMass(V t, const Divisor& m) {
+    if (Kind == Masses::Unit) return t;
+    if (Kind == Masses::PowersOfTwo) return hn::Mul(t, m.y);
+    return quotient(t, m);
 }
 
 // One slot's term for particle j from its shape's value u or gradient (gx,
@@ -188,7 +192,8 @@ HWY_INLINE void addKindTerm(const ActivePairSlot& k, const LaneBlock& B, const P
                             V gy, M others, V& ax, V& ay) {
     const D d;
     const V st = hn::Set(d, k.strength);
-    const V q = hn::Load(d, B.charge), m = hn::Load(d, B.mass), D_ = hn::Load(d, B.dissipation);
+    const V q = hn::Load(d, B.charge), D_ = hn::Load(d, B.dissipation);
+    const Divisor m = massDivisor(B);
     const V vx = hn::Load(d, B.vx), vy = hn::Load(d, B.vy);
     V tx, ty;
     M acts = others;

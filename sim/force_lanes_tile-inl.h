@@ -101,40 +101,65 @@ HWY_INLINE CoulombLanes coulombLanes(const LaneBlock& B) {
 template <bool Folds, PairTerms Terms, Masses Kind>
 void sumTileForQ(LaneBlock& Q, const LaneBlock& R, int realR, const Particle* state, const LaneSettings& L,
                  TileValues& T) {
-    constexpr bool Corrected = correctsQuotients(Terms), Checked = checksTerms(Terms);
+    constexpr bool Checked = checksTerms(Terms);
     constexpr bool Slots = Terms == PairTerms::Slots;
+    const bool corrected = Slots ? slotsCorrectCoulomb(L) : correctsQuotients(Terms);
     const D d;
     const CoulombLanes C = coulombLanes(Q);
     const int lanes = static_cast<int>(hn::Lanes(d));
     const M all = hn::FirstN(d, hn::Lanes(d));
     const V x = hn::Load(d, Q.x), y = hn::Load(d, Q.y);
+    // Lanes past the last particle repeat it, so T is filled throughout.
+    auto partner = [&](int jj) -> const Particle& { return state[R.first + std::min(jj, realR - 1)]; };
+    // The slots' shapes first, a slot at a time: their calls are long chains
+    // of dependent operations, which overlap one another only without a
+    // pair's terms in between.
+    HWY_ALIGN double dxs[MaxLanes * MaxLanes], dys[MaxLanes * MaxLanes], rs[MaxLanes * MaxLanes];
+    for (int jj = 0; Slots && jj < lanes; ++jj) {
+        V dx, dy;
+        hn::Store(separation<Folds>(x, y, partner(jj), L, dx, dy), d, rs + jj * lanes);
+        hn::Store(dx, d, dxs + jj * lanes);
+        hn::Store(dy, d, dys + jj * lanes);
+    }
+    for (int k = 0; Slots && k < L.slotCount; ++k) {
+        for (int jj = 0; jj < lanes; ++jj) {
+            V u, gx, gy;
+            pairShape(L.slots[k], hn::Load(d, dxs + jj * lanes), hn::Load(d, dys + jj * lanes),
+                      hn::Load(d, rs + jj * lanes), u, gx, gy);
+            hn::Store(u, d, T.u[k] + jj * lanes);
+            hn::Store(gx, d, T.gx[k] + jj * lanes);
+            hn::Store(gy, d, T.gy[k] + jj * lanes);
+        }
+    }
     V ax = hn::Load(d, Q.ax), ay = hn::Load(d, Q.ay);
     for (int jj = 0; jj < lanes; ++jj) {
-        // Lanes past the last particle repeat it, so T is filled throughout.
-        const Particle& o = state[R.first + std::min(jj, realR - 1)];
+        const Particle& o = partner(jj);
         const bool real = jj < realR;
-        V dx, dy;
-        const V r = separation<Folds>(x, y, o, L, dx, dy);
+        V dx, dy, r;
+        if (Slots) {
+            dx = hn::Load(d, dxs + jj * lanes);
+            dy = hn::Load(d, dys + jj * lanes);
+            r = hn::Load(d, rs + jj * lanes);
+        } else {
+            r = separation<Folds>(x, y, o, L, dx, dy);
+        }
         if (L.coulomb) {
+            // Divided: a tile's divider is not its limit, and corrections
+            // would be (bench/README.md).
             V qx, qy;
-            coulombQuotients<false>(L, dx, dy, r, qx, qy);
+            coulombQuotients(L, false, dx, dy, r, qx, qy);
             hn::Store(qx, d, T.qx + jj * lanes);
             hn::Store(qy, d, T.qy + jj * lanes);
             if (real) {
                 V tx, ty;
-                coulombForce<Corrected, Kind>(qx, qy, C.negatedStrengthCharge, C.mass, C.reciprocalMass, o.charge,
-                                              tx, ty);
+                coulombForce<Kind>(corrected, qx, qy, C.negatedStrengthCharge, C.mass, C.reciprocalMass, o.charge,
+                                   tx, ty);
                 subtractFinite<Checked>(tx, ty, ax, ay);
             }
         }
-        for (int k = 0; Slots && k < L.slotCount; ++k) {
-            V u, gx, gy;
-            pairShape(L.slots[k], dx, dy, r, u, gx, gy);
-            hn::Store(u, d, T.u[k] + jj * lanes);
-            hn::Store(gx, d, T.gx[k] + jj * lanes);
-            hn::Store(gy, d, T.gy[k] + jj * lanes);
-            if (real) addKindTerm<Kind>(L.slots[k], Q, o, dx, dy, u, gx, gy, all, ax, ay);
-        }
+        for (int k = 0; Slots && real && k < L.slotCount; ++k)
+            addKindTerm<Kind>(L.slots[k], Q, o, dx, dy, hn::Load(d, T.u[k] + jj * lanes),
+                              hn::Load(d, T.gx[k] + jj * lanes), hn::Load(d, T.gy[k] + jj * lanes), all, ax, ay);
     }
     hn::Store(ax, d, Q.ax);
     hn::Store(ay, d, Q.ay);
@@ -148,8 +173,9 @@ HWY_INLINE V foldIf(bool folds, V d, double half, double period) { return folds 
 template <bool Folds, PairTerms Terms, Masses Kind>
 void sumTileForR(const LaneBlock& Q, LaneBlock& R, const Particle* state, const LaneSettings& L,
                  const TileValues& T) {
-    constexpr bool Corrected = correctsQuotients(Terms), Checked = checksTerms(Terms);
+    constexpr bool Checked = checksTerms(Terms);
     constexpr bool Slots = Terms == PairTerms::Slots;
+    const bool corrected = Slots ? slotsCorrectCoulomb(L) : correctsQuotients(Terms);
     const D d;
     const CoulombLanes C = coulombLanes(R);
     const int lanes = static_cast<int>(hn::Lanes(d));
@@ -181,8 +207,8 @@ void sumTileForR(const LaneBlock& Q, LaneBlock& R, const Particle* state, const 
             const V qx = hn::CopySign(hn::Load(d, T.qx + ii * lanes), dx);
             const V qy = hn::CopySign(hn::Load(d, T.qy + ii * lanes), dy);
             V tx, ty;
-            coulombForce<Corrected, Kind>(qx, qy, C.negatedStrengthCharge, C.mass, C.reciprocalMass, o.charge, tx,
-                                          ty);
+            coulombForce<Kind>(corrected, qx, qy, C.negatedStrengthCharge, C.mass, C.reciprocalMass, o.charge, tx,
+                               ty);
             subtractFinite<Checked>(tx, ty, ax, ay);
         }
         if (!Slots) continue;

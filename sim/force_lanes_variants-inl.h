@@ -40,15 +40,15 @@ constexpr Variant variant = {sumBlock<Folds, Terms, Kind>, sumTileForQ<Folds, Te
                              sumTileForR<Folds, Terms, Kind>};
 
 // [an axis folds][the call's pair terms][the block's masses: unit, powers of
-// two, any]. The corrected quotients tell masses apart, and the slots leave
-// out the division by unit masses.
+// two, any]. The corrected quotients and the slots leave out the division by
+// unit masses and multiply by the reciprocal of powers of two.
 constexpr Variant variants[2][PairTermsCount][MassesCount] = {
     {   // no axis folds
         {variant<false, PairTerms::None, Masses::Any>,
          variant<false, PairTerms::None, Masses::Any>,
          variant<false, PairTerms::None, Masses::Any>},
         {variant<false, PairTerms::Slots, Masses::Unit>,
-         variant<false, PairTerms::Slots, Masses::Any>,
+         variant<false, PairTerms::Slots, Masses::PowersOfTwo>,
          variant<false, PairTerms::Slots, Masses::Any>},
         {variant<false, PairTerms::Coulomb, Masses::Any>,
          variant<false, PairTerms::Coulomb, Masses::Any>,
@@ -65,7 +65,7 @@ constexpr Variant variants[2][PairTermsCount][MassesCount] = {
          variant<true, PairTerms::None, Masses::Any>,
          variant<true, PairTerms::None, Masses::Any>},
         {variant<true, PairTerms::Slots, Masses::Unit>,
-         variant<true, PairTerms::Slots, Masses::Any>,
+         variant<true, PairTerms::Slots, Masses::PowersOfTwo>,
          variant<true, PairTerms::Slots, Masses::Any>},
         {variant<true, PairTerms::Coulomb, Masses::Any>,
          variant<true, PairTerms::Coulomb, Masses::Any>,

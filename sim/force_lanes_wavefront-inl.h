@@ -54,6 +54,7 @@ constexpr int SumFields = 2;  // ax and ay, the last two
 struct Wavefront {
     RowProgress rows;
     Masses masses[MaxParticles];
+    bool reciprocalMassServes[MaxParticles];
     HWY_ALIGN double field[LaneFieldCount][MaxParticles + MaxLanes];
 };
 static_assert(sizeof(Wavefront) <= JobScratchBytes, "the wavefront lives in the job's scratch");
@@ -62,6 +63,7 @@ void saveBlock(const LaneBlock& B, Wavefront& W, int block, int fromField) {
     const D d;
     for (int f = fromField; f < LaneFieldCount; ++f) hn::Store(hn::Load(d, B.*laneFields[f]), d, W.field[f] + B.first);
     W.masses[block] = B.masses;
+    W.reciprocalMassServes[block] = B.reciprocalMassServes;
 }
 
 void restoreBlock(LaneBlock& B, const Wavefront& W, int block) {
@@ -69,6 +71,7 @@ void restoreBlock(LaneBlock& B, const Wavefront& W, int block) {
     B.first = block * static_cast<int>(hn::Lanes(d));
     for (int f = 0; f < LaneFieldCount; ++f) hn::Store(hn::Load(d, W.field[f] + B.first), d, B.*laneFields[f]);
     B.masses = W.masses[block];
+    B.reciprocalMassServes = W.reciprocalMassServes[block];
 }
 
 void computeAlone(int block, const Particle* state, const LaneSettings& L, ParticleRate* rates) {

@@ -16,14 +16,16 @@
 // every lane gives the reference's bits, on every instruction set, in any
 // lane, block or thread.
 //
-// The one liberty is how a quotient is obtained in the Coulomb-only loop:
-// with a fused multiply-add, a * (1/b) corrected once by its exact remainder
-// is the correctly rounded a / b (Markstein), as long as no step comes near
-// the subnormal or the overflow range. One true division per pair (1/b, with
-// b = r^3 or a^3) serves both components, and 1/m one particle's whole sum.
-// The loop takes that path only when every input lies in a range that keeps
-// all steps far from those limits (coulombRangeIsSafe); otherwise, and on
-// instruction sets without a fused multiply-add, it divides.
+// The one liberty is how a quotient is obtained: with a fused multiply-add,
+// a * (1/b) corrected once by its exact remainder is the correctly rounded
+// a / b (Markstein), as long as no step comes near the subnormal or the
+// overflow range. In the Coulomb-only loop one true division per pair (1/b,
+// with b = r^3 or a^3) serves both components, and 1/m one particle's whole
+// sum, when every input lies in a range that keeps all steps far from those
+// limits (coulombRangeIsSafe); the slots divide by their constants through
+// reciprocals taken once per call, and by masses through 1/m, where divisor
+// and numerators are in range (sim/force_lanes_quotients-inl.h). Otherwise,
+// and on instruction sets without a fused multiply-add, the kernel divides.
 //
 // The other liberty: values a pair shares with its mirror (r, the Coulomb
 // quotients, the slots' values and gradients) are computed once for both,

@@ -186,6 +186,28 @@ TEST_P(ForceKernels, RandomWorldsGiveTheReferencesBytes) {
                                       if (slots == 1)
                                           setPairSlot(0, asInt(PotentialKind::MassProportional), asInt(PairShape::Gaussian));
                                   }});
+    // Slots whose quotients go through reciprocals where the range allows and
+    // divide past its ends (b at 2^100, below 2^-100, negative, zero):
+    // masses that are powers of two; then, with charge-proportional slots
+    // alone, whose sums are as small as their terms, charges so small that
+    // the numerators of t / m are subnormal, or small enough that t / m is
+    // finite where 1 / m is not.
+    for (int edge = 0; edge < 3; ++edge)
+        scenes.push_back({"slots at the ends of the quotients' range", [=] {
+                              randomWorld(OddCount);
+                              const double bs[] = {0x1p100, 0x1p-101, -7, 0, 0x1.3p-100};
+                              for (int k = 0; k < 5; ++k) {
+                                  setPairSlot(k, edge == 0 ? 1 + k : asInt(PotentialKind::ChargeProportional), k + edge);
+                                  world.pairSlots[k].b = bs[k];
+                              }
+                              Particle* p = world.particles;
+                              world.coulombStrength = edge == 0 ? 10 : 0;
+                              for (int i = 0; i < OddCount; ++i) {
+                                  if (edge == 0) p[i].mass = std::ldexp(1.0, i % 5 - 2);
+                                  p[i].charge *= edge == 1 ? 1e-155 : edge == 2 ? 1e-105 : 1;
+                              }
+                              if (edge == 2) p[9].mass = 0x1p-1030;
+                          }});
     for (int shape = 0; shape < PairShapeCount; ++shape)
         scenes.push_back({"far pairs", [=] {
                               randomWorld(OddCount);
@@ -338,8 +360,9 @@ TEST_P(ForceKernels, ChaoticWorldsStayIdenticalFor100Steps) {
 }
 
 // The corrected quotients against true division over the ranges the
-// Coulomb term can give them (see coulombRangeIsSafe), with zeros of both
-// signs and the ends of every range.
+// Coulomb term can give them (see coulombRangeIsSafe) and the slots let
+// through (sim/force_lanes_quotients-inl.h), with zeros of both signs and the
+// ends of every range.
 TEST_P(ForceKernels, QuotientsAreCorrectlyRoundedOverTheirWholeRange) {
     struct Range {
         int numeratorLow, numeratorHigh, denominatorLow, denominatorHigh;
@@ -347,6 +370,7 @@ TEST_P(ForceKernels, QuotientsAreCorrectlyRoundedOverTheirWholeRange) {
     const Range ranges[] = {
         {-302, 102, -906, 306},   // dx / r^3 and dx / a^3
         {-757, 754, -50, 50},     // (dx / b) (k q qj) / m
+        {-800, 800, -100, 100},   // any quotient let through by its numerator and divisor
     };
     constexpr int Count = 1 << 20;
     static double a[Count], b[Count], q[Count];
