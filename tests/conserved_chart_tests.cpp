@@ -147,18 +147,21 @@ TEST(ChartWindow, LaidOutInsideItsWindowAndPlacedWhereTheScreenHasRoom) {
                 EXPECT_LE(l.plots[1].bottom + 16, height) << size;
             }
         }
+    // The control window as it opens: right of the main window, 914 high.
     struct Row {
-        int screenWidth, screenHeight, mainX, mainY;
+        int screenWidth, screenHeight;
+        WindowRect main;
         ChartPlace want;
     };
+    const WindowRect control = {600, 0, 625, 914};
     const Row rows[] = {
-        {1920, 1080, 0, 0, {0, 530}},
-        {1280, 1024, 0, 100, {530, 100}},
-        {1024, 768, 0, 100, {0, 0}},
-        {1920, 1080, -1, -1, {0, 529}},
+        {1920, 1080, {0, 0, 500, 500}, {1255, 0}},      // right of the control window: covers nothing
+        {1280, 1024, {0, 100, 500, 500}, {0, 604}},     // below the main window, up to the screen's edge
+        {1024, 768, {0, 100, 500, 500}, {0, 348}},      // no room: what covers least
+        {1280, 1024, {-1, -1, 500, 500}, {0, 529}},     // not yet placed
     };
     for (const Row& row : rows) {
-        const ChartPlace got = chartPlace(row.screenWidth, row.screenHeight, row.mainX, row.mainY, 500, 500);
+        const ChartPlace got = chartPlace(row.screenWidth, row.screenHeight, row.main, control);
         EXPECT_EQ(got.x, row.want.x) << row.screenWidth << "x" << row.screenHeight;
         EXPECT_EQ(got.y, row.want.y) << row.screenWidth << "x" << row.screenHeight;
     }

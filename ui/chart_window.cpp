@@ -2,8 +2,10 @@
 // and destroyed when it is switched off, so that a closed chart costs nothing.
 #include <GL/freeglut.h>
 
+#include "glui/glui.h"
 #include "glui/window_title.h"
 #include "sim/world_state.h"
+#include "ui/control_panel.h"
 #include "ui/chart_drawing.h"
 #include "ui/conserved_chart.h"
 #include "ui/window_seam.h"
@@ -37,11 +39,16 @@ void closedByWindowManager() {
     chartWindowClosed();
 }
 
+// Leaves `window` the current one.
+WindowRect windowRect(int window) {
+    glutSetWindow(window);
+    return {glutGet(GLUT_WINDOW_X), glutGet(GLUT_WINDOW_Y), glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT)};
+}
+
 void openChartWindow() {
-    glutSetWindow(world.mainWindow);
-    const ChartPlace place =
-        chartPlace(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT), glutGet(GLUT_WINDOW_X),
-                   glutGet(GLUT_WINDOW_Y), glutGet(GLUT_WINDOW_WIDTH), glutGet(GLUT_WINDOW_HEIGHT));
+    const WindowRect control = windowRect(controlWindow->get_glut_window_id());
+    const WindowRect main = windowRect(world.mainWindow);
+    const ChartPlace place = chartPlace(glutGet(GLUT_SCREEN_WIDTH), glutGet(GLUT_SCREEN_HEIGHT), main, control);
     glutInitWindowPosition(place.x, place.y);
     glutInitWindowSize(ChartWidth, ChartHeight);
     chartWindow = glutCreateWindow("保存量の時間変化");

@@ -137,13 +137,41 @@ ChartLayout chartLayout(int width, int height) {
     return l;
 }
 
-ChartPlace chartPlace(int screenWidth, int screenHeight, int mainX, int mainY, int mainWidth, int mainHeight) {
-    constexpr int frame = 30;   // a window manager's title bar and border
-    const int below = mainY + mainHeight + frame;
-    if (below + ChartHeight <= screenHeight) return {std::max(0, mainX), below};
-    const int beside = mainX + mainWidth + frame;
-    if (beside + ChartWidth <= screenWidth) return {beside, std::max(0, mainY)};
-    return {0, 0};
+namespace {
+
+constexpr int Frame = 30;   // a window manager's title bar and border
+
+// What a chart at p hides of window w, its title bar included.
+long covered(ChartPlace p, WindowRect w) {
+    const int left = std::max(p.x, w.x), right = std::min(p.x + ChartWidth, w.x + w.width);
+    const int top = std::max(p.y, w.y - Frame), bottom = std::min(p.y + ChartHeight, w.y + w.height);
+    return right > left && bottom > top ? static_cast<long>(right - left) * (bottom - top) : 0;
+}
+
+ChartPlace onScreen(ChartPlace p, int screenWidth, int screenHeight) {
+    return {std::max(0, std::min(p.x, screenWidth - ChartWidth)), std::max(0, std::min(p.y, screenHeight - ChartHeight))};
+}
+
+}  // namespace
+
+ChartPlace chartPlace(int screenWidth, int screenHeight, WindowRect main, WindowRect control) {
+    const ChartPlace wanted[] = {
+        {main.x, main.y + main.height + Frame},
+        {main.x + main.width + Frame, main.y},
+        {control.x + control.width + Frame, control.y},
+        {control.x, control.y + control.height + Frame},
+    };
+    ChartPlace best{};
+    long least = -1;
+    for (const ChartPlace& w : wanted) {
+        const ChartPlace p = onScreen(w, screenWidth, screenHeight);
+        const long hidden = covered(p, main) + covered(p, control);
+        if (least < 0 || hidden < least) {
+            best = p;
+            least = hidden;
+        }
+    }
+    return best;
 }
 
 void chartSwitched(int) {

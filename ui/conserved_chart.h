@@ -71,13 +71,17 @@ struct ChartLayout {
 };
 ChartLayout chartLayout(int width, int height);
 
-// The window's size when it opens, and where: below the main window where
-// the screen has room for it, else right of it, else at the top left.
+// The window's size when it opens, and where: below the main window, right
+// of it, right of the control window or below that, each moved onto the
+// screen, whichever covers least of the two other windows (first wins a tie).
 constexpr int ChartWidth = 640, ChartHeight = 420;
 struct ChartPlace {
     int x, y;
 };
-ChartPlace chartPlace(int screenWidth, int screenHeight, int mainX, int mainY, int mainWidth, int mainHeight);
+struct WindowRect {
+    int x, y, width, height;   // the inside, without the window manager's frame
+};
+ChartPlace chartPlace(int screenWidth, int screenHeight, WindowRect main, WindowRect control);
 
 // The check box "時間変化のグラフを表示する" (id ignored), the keys E and e,
 // and the window closed through the window manager.
