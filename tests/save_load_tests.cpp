@@ -282,3 +282,29 @@ TEST_F(SaveLoad, AnExampleComesFromDataOrElseFromTheInstalledCopy) {
     }
     EXPECT_EQ(fakeSeam::status.substr(0, 12), "data/102.txt");
 }
+
+// A ready scene loaded by its number or its own name shows in "サンプル";
+// another file, or one that does not open, leaves the list as it was.
+TEST_F(SaveLoad, AReadySceneLoadedByNumberOrNameShowsInTheSampleList) {
+    const fs::path installed = EXAMPLES_DIR;
+    const std::string scene = saved(WorldState{});
+    writeFile("data/103.txt", scene);
+    writeFile("data/7.txt", scene);
+    writeFile("data/1030.txt", scene);
+    struct Row {
+        std::string path;
+        int shown;   // world.exampleNumber after the load, from 100
+    };
+    const Row rows[] = {
+        {"data/103.txt", 103},
+        {(installed / "105-morse-crystal.txt").string(), 105},
+        {"data/7.txt", 100},
+        {"data/1030.txt", 100},
+        {"data/104.txt", 100},
+    };
+    for (const Row& row : rows) {
+        world.exampleNumber = 100;
+        loadSettingsFrom(row.path);
+        EXPECT_EQ(world.exampleNumber, row.shown) << row.path;
+    }
+}

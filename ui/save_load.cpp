@@ -69,6 +69,18 @@ static void reportLoad(const std::string& path, const LoadResult& loaded) {
     }
 }
 
+// The ready scene a file is by its name, its number in the working folder
+// ("data/103.txt") or its own name ("103-kepler-orbit.txt"); null for others.
+static const ExampleScene* exampleSceneNamed(const std::string& path) {
+    const std::string name = fs::path(path).filename().string();
+    for (const ExampleScene& scene : exampleScenes)
+        if (name == std::to_string(scene.number) + ".txt" || name == exampleFileName(scene)) return &scene;
+    return nullptr;
+}
+
+// A ready scene loaded by number or by name shows in "サンプル", so that
+// "サンプルを開く" opens it again rather than the scene left there before.
+//
 // A load that fills an empty table or empties a full one acts on the run
 // state as adding the first particle or removing the last does. Without it
 // a scene loaded after the last particle was removed stood still, unpaused,
@@ -78,6 +90,7 @@ bool loadSettingsFrom(const std::string& path) {
     const LoadResult loaded = loadSettingsFile(path, world, SizeLines::Requested);
     reportLoad(path, loaded);
     if (!loaded.opened) return false;
+    if (const ExampleScene* scene = exampleSceneNamed(path)) world.exampleNumber = scene->number;
     restartTrails();
     restartChart();
     refreshAfterLoad();
