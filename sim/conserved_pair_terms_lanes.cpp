@@ -41,17 +41,27 @@ void copyPartners(const Particle* state, int first, int particles, Partners& P) 
     }
 }
 
-struct FoldSettings {
+// What a block's terms read of the job, prepared once: the folds, the
+// sphere's divisor a^2, and each slot of the plan as its value's shape.
+struct TermSettings {
     bool folds;
     double halfWidth, width, halfHeight, height;
+    ConstantDivisor softeningSquared;
+    ActivePairSlot values[PotentialSlotCount];   // by the plan's step; unused for AddZero
 };
 
-FoldSettings foldSettings(const PairEnergySettings& s) {
-    FoldSettings f;
-    setFold(s.boundaryX, s.windowWidth, f.halfWidth, f.width);
-    setFold(s.boundaryY, s.windowHeight, f.halfHeight, f.height);
-    f.folds = f.width != 0 || f.height != 0;
-    return f;
+TermSettings termSettings(const PairJob& job) {
+    TermSettings t;
+    setFold(job.s.boundaryX, job.s.windowWidth, t.halfWidth, t.width);
+    setFold(job.s.boundaryY, job.s.windowHeight, t.halfHeight, t.height);
+    t.folds = t.width != 0 || t.height != 0;
+    t.softeningSquared = constantDivisor(job.s.coulombSoftening * job.s.coulombSoftening);
+    for (int c = 0; c < job.steps; ++c) {
+        if (job.plan[c] == AddZero) continue;
+        t.values[c] = activePairSlot(job.s.pairSlots[job.plan[c]]);
+        t.values[c].usesGradient = false;
+    }
+    return t;
 }
 
 // Stores the first `count` lanes of v at to[0], to[stride], ...
@@ -64,26 +74,25 @@ void storeLanes(V v, int count, double* to, int stride) {
 }
 
 // The terms of particle i with partners j .. j + count - 1.
-void rowTerms(const PairJob& job, const FoldSettings& f, const Particle& pi, const Partners& P, int j, int count,
+void rowTerms(const PairJob& job, const TermSettings& ts, const Particle& pi, const Partners& P, int j, int count,
               double* coulomb, double* other) {
     const D d;
     const int lanes = static_cast<int>(hn::Lanes(d));
     const double *x = P.x + (j - P.first), *y = P.y + (j - P.first);
     const double *charge = P.charge + (j - P.first), *mass = P.mass + (j - P.first);
-    const double a = job.s.coulombSoftening;
-    const Divisor byAA = divisorOf(constantDivisor(a * a));
+    const Divisor byAA = divisorOf(ts.softeningSquared);
     for (int k = 0; k < count; k += lanes) {
         const int kept = std::min(lanes, count - k);
         V dx = hn::Sub(hn::Set(d, pi.x), hn::LoadU(d, x + k));
         V dy = hn::Sub(hn::Set(d, pi.y), hn::LoadU(d, y + k));
-        if (f.folds) {
-            dx = fold(dx, f.halfWidth, f.width);
-            dy = fold(dy, f.halfHeight, f.height);
+        if (ts.folds) {
+            dx = fold(dx, ts.halfWidth, ts.width);
+            dy = fold(dy, ts.halfHeight, ts.height);
         }
         const V r = hn::Sqrt(hn::Add(hn::Mul(dx, dx), hn::Mul(dy, dy)));
         V u, gx, gy;
         if (job.s.coulomb) {
-            u = chargedSphereValue(dx, dy, r, a, byAA);
+            u = chargedSphereValue(dx, dy, r, job.s.coulombSoftening, byAA);
             const V t = hn::Mul(hn::Mul(hn::Mul(u, hn::Set(d, job.s.coulombStrength)), hn::Set(d, pi.charge)),
                                 hn::LoadU(d, charge + k));
             storeLanes(t, kept, coulomb + k, 1);
@@ -93,12 +102,10 @@ void rowTerms(const PairJob& job, const FoldSettings& f, const Particle& pi, con
                 storeLanes(hn::Zero(d), kept, other + k * job.steps + c, job.steps);
                 continue;
             }
-            const PotentialSlot& slot = job.s.pairSlots[job.plan[c]];
-            ActivePairSlot value = activePairSlot(slot);
-            value.usesGradient = false;
+            const ActivePairSlot& value = ts.values[c];
             pairShape(value, dx, dy, r, u, gx, gy);
             const bool charges = value.kind == PotentialKind::ChargeProportional;
-            const V t = hn::Mul(hn::Mul(hn::Mul(u, hn::Set(d, slot.strength)),
+            const V t = hn::Mul(hn::Mul(hn::Mul(u, hn::Set(d, value.strength)),
                                         hn::Set(d, charges ? pi.charge : pi.mass)),
                                 hn::LoadU(d, (charges ? charge : mass) + k));
             storeLanes(t, kept, other + k * job.steps + c, job.steps);
@@ -108,12 +115,12 @@ void rowTerms(const PairJob& job, const FoldSettings& f, const Particle& pi, con
 
 void PairEnergyTerms(const PairJob& job, const Particle* state, int i, int j, long pairs, double* coulomb,
                      double* other) {
-    const FoldSettings f = foldSettings(job.s);
+    const TermSettings ts = termSettings(job);
     static thread_local Partners P;
     copyPartners(state, i + 1, job.particles, P);
     for (long done = 0; done < pairs;) {
         const int count = static_cast<int>(std::min<long>(pairs - done, job.particles - j));
-        rowTerms(job, f, state[i], P, j, count, coulomb + done, other + done * job.steps);
+        rowTerms(job, ts, state[i], P, j, count, coulomb + done, other + done * job.steps);
         done += count;
         j += count;
         if (j == job.particles) j = ++i + 1;
